@@ -1,0 +1,40 @@
+// Every fixed value of the Skyrim 1.9.32.0 executable that the plugin calls, reads or patches.
+// The executable has a fixed image, so these are absolute addresses; nothing else in the plugin
+// writes a game address as a number.
+#pragma once
+
+#include <cstdint>
+
+// The runtime version, as the script extender reports it, that these addresses belong to.
+inline constexpr std::uint32_t GameRuntimeVersion = 0x09200000; // 1.9.32.0
+
+namespace GameAddress {
+
+// Routines (cdecl).
+inline constexpr std::uintptr_t DynamicCast = 0x00F51DAE;
+inline constexpr std::uintptr_t ShowMessageBox = 0x0087AC60;
+
+// Type descriptors handed to the dynamic cast.
+inline constexpr std::uintptr_t FormType = 0x0123B000;
+inline constexpr std::uintptr_t FullNameComponentType = 0x0123B0D8;
+inline constexpr std::uintptr_t ExtraDataType = 0x0123C200;
+inline constexpr std::uintptr_t AliasInstanceArrayType = 0x0123D6B8;
+
+// Data cells.
+inline constexpr std::uintptr_t MessageBoxWordCell = 0x01B17F94;
+// Holds the pointer to the game's own refusal text; the code at both sites loads it.
+inline constexpr std::uintptr_t NoticeTextCell = 0x01B1950C;
+
+// Site A: the load of the notice text, then the pushes of the notice call's arguments.
+inline constexpr std::uintptr_t SiteA = 0x00869F87;
+inline constexpr std::uintptr_t SiteAFollowOn = 0x00869F8C;
+inline constexpr std::uintptr_t SiteABehindNotice = 0x00869F99;
+inline constexpr std::uintptr_t SiteAOverride = 0x00869FA0;
+
+// Site B: the same sequence at the game's second refusal.
+inline constexpr std::uintptr_t SiteB = 0x0084ACC1;
+inline constexpr std::uintptr_t SiteBFollowOn = 0x0084ACC6;
+inline constexpr std::uintptr_t SiteBBehindNotice = 0x0084ACD3;
+inline constexpr std::uintptr_t SiteBOverride = 0x0084ACDD;
+
+} // namespace GameAddress

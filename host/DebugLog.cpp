@@ -1,0 +1,107 @@
+#include "DebugLog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include <direct.h>
+#include <share.h>
+#include <shlobj.h>
+#include <windows.h>
+
+namespace {
+
+FILE* LogFile = nullptr;
+int FileThreshold = 5;
+constexpr int StdoutThreshold = 3;
+
+// One buffer for every message, as the facility has always had it; a longer text is cut.
+char MessageBuffer[8192];
+
+// Room for the digit that the fallback names add behind the extension.
+constexpr std::size_t FallbackSuffixLength = 1;
+constexpr int FallbackNames = 5;
+
+void WriteMessage(int level, const char* format, va_list args) {
+    std::vsnprintf(MessageBuffer, sizeof MessageBuffer, format, args);
+    if (LogFile && level <= FileThreshold) {
+        std::fputs(MessageBuffer, LogFile);
+        std::fflush(LogFile);
+        std::fputc('\n', LogFile);
+        std::fflush(LogFile);
+    }
+    if (level <= StdoutThreshold) {
+        std::printf("%s\n", MessageBuffer);
+    }
+}
+
+// Creates every folder on the way to the file; failures (most often: it exists) are ignored.
+void CreateFoldersAlong(char* path) {
+    for (char* p = path; *p; ++p) {
+        if (*p == '\\' || *p == '/') {
+            const char separator = *p;
+            *p = '\0';
+            _mkdir(path);
+            *p = separator;
+        }
+    }
+}
+
+FILE* OpenShared(const char* path) {
+    return _fsopen(path, "w", _SH_DENYWR);
+}
+
+} // namespace
+
+namespace IDebugLog {
+
+void OpenRelative(int folderId, const char* relativePath) {
+    if (LogFile) {
+        return; // one log file per process
+    }
+    char path[MAX_PATH];
+    const HRESULT result = SHGetFolderPathA(nullptr, folderId, nullptr, SHGFP_TYPE_CURRENT, path);
+    if (result != S_OK) {
+        Message(FailureLevel, "SHGetFolderPath %08X failed (result = %08X lasterr = %08X)",
+                static_cast<unsigned>(folderId), static_cast<unsigned>(result),
+                static_cast<unsigned>(GetLastError()));
+        Message(FailureLevel, "assertion failed: no log folder; messages go to standard output");
+        return;
+    }
+
+    const std::size_t folderLength = std::strlen(path);
+    const std::size_t relativeLength = std::strlen(relativePath);
+    if (folderLength + relativeLength + FallbackSuffixLength >= sizeof path) {
+        Message(FailureLevel, "log path too long: %s%s", path, relativePath);
+        return;
+    }
+    std::memcpy(path + folderLength, relativePath, relativeLength + 1);
+
+    CreateFoldersAlong(path);
+    LogFile = OpenShared(path);
+    for (int digit = 0; !LogFile && digit < FallbackNames; ++digit) {
+        char fallback[MAX_PATH];
+        std::snprintf(fallback, sizeof fallback, "%s%d", path, digit);
+        LogFile = OpenShared(fallback);
+    }
+}
+
+void SetFileThreshold(int level) {
+    FileThreshold = level;
+}
+
+void Message(int level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    WriteMessage(level, format, args);
+    va_end(args);
+}
+
+} // namespace IDebugLog
+
+void LogMessage(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    WriteMessage(IDebugLog::PluginLevel, format, args);
+    va_end(args);
+}

@@ -1,0 +1,64 @@
+// The stubs are frameless machine code. A refusal stub passes the entry in EDI (site A) or ESI
+// (site B) to GetRefusalText and resumes the game with the text in EAX: behind the game's notice
+// call when the override key was down, else at the follow-on site where the game passes EAX on as
+// the notice text. A message-box stub shows the text in EAX with the game's message-box routine
+// and resumes behind the game's notice call. EBX, ESI, EDI, EBP and ESP are left as they were.
+#include "HookStubs.h"
+
+#include <cstdint>
+
+#include "GameAddresses.h"
+#include "RefusalHandler.h"
+
+// Where the stubs go back into the game, read by indirect jumps so that the code needs no
+// relocation against a fixed address.
+extern "C" {
+[[gnu::used]] extern const std::uintptr_t StubAResume = GameAddress::SiteAFollowOn;
+[[gnu::used]] extern const std::uintptr_t StubAOverride = GameAddress::SiteAOverride;
+[[gnu::used]] extern const std::uintptr_t StubABehindNotice = GameAddress::SiteABehindNotice;
+[[gnu::used]] extern const std::uintptr_t StubBResume = GameAddress::SiteBFollowOn;
+[[gnu::used]] extern const std::uintptr_t StubBOverride = GameAddress::SiteBOverride;
+[[gnu::used]] extern const std::uintptr_t StubBBehindNotice = GameAddress::SiteBBehindNotice;
+[[gnu::used]] extern const std::uintptr_t StubShowMessageBox = GameAddress::ShowMessageBox;
+}
+
+asm(R"(
+    .intel_syntax noprefix
+    .text
+
+    .macro REFUSAL_STUB name, entry, resume, override
+    .globl _\name
+    .def _\name; .scl 2; .type 32; .endef
+_\name:
+    push \entry
+    call _GetRefusalText@4
+    cmp byte ptr [_OverrideActive], 0
+    jne 1f
+    jmp dword ptr [_\resume]
+1:  jmp dword ptr [_\override]
+    .endm
+
+    # The game's message-box routine takes: text, 0, 0, 25, 4, the message-box word, 0.
+    .macro MESSAGE_BOX_STUB name, resume
+    .globl _\name
+    .def _\name; .scl 2; .type 32; .endef
+_\name:
+    push 0
+    push dword ptr [_MessageBoxWord]
+    push 4
+    push 25
+    push 0
+    push 0
+    push eax
+    call dword ptr [_StubShowMessageBox]
+    add esp, 28
+    jmp dword ptr [_\resume]
+    .endm
+
+    REFUSAL_STUB RefusalStubA, edi, StubAResume, StubAOverride
+    REFUSAL_STUB RefusalStubB, esi, StubBResume, StubBOverride
+    MESSAGE_BOX_STUB MessageBoxStubA, StubABehindNotice
+    MESSAGE_BOX_STUB MessageBoxStubB, StubBBehindNotice
+
+    .att_syntax prefix
+)");

@@ -1,0 +1,63 @@
+// The two functions through which the script extender drives the plugin: the query, which
+// decides whether the plugin runs in this process, and the load, which configures the plugin and
+// patches the game's code.
+#include <shlobj.h>
+
+#include "DebugLog.h"
+#include "ExtenderRecords.h"
+#include "GameAddresses.h"
+#include "PatchSites.h"
+#include "SettingsFile.h"
+
+namespace {
+constexpr const char* PluginName = "tamsorrel";
+constexpr std::uint32_t PluginVersion = 1;
+constexpr int LogFileThreshold = 5;
+} // namespace
+
+extern "C" bool SKSEPlugin_Query(const ExtenderInterface* skse, PluginDescription* info) {
+    IDebugLog::OpenRelative(CSIDL_PERSONAL, "\\My Games\\Skyrim\\SKSE\\tamsorrel.log");
+    IDebugLog::SetFileThreshold(LogFileThreshold);
+    LogMessage("query");
+
+    // Filled before any test, so the host has a complete description also of a refusal.
+    info->infoVersion = PluginDescriptionLayoutVersion;
+    info->name = PluginName;
+    info->version = PluginVersion;
+
+    if (skse->isEditor) {
+        LogMessage("loaded in editor, marking as incompatible");
+        return false;
+    }
+    if (skse->runtimeVersion != GameRuntimeVersion) {
+        LogMessage("unsupported runtime version %08X", skse->runtimeVersion);
+        return false;
+    }
+    if (!VerifyPatchSites()) {
+        LogMessage("skyrim binary incompatible or incompatible skse plugin loaded");
+        return false;
+    }
+    return true;
+}
+
+extern "C" bool SKSEPlugin_Load(const ExtenderInterface*) {
+    LogMessage("load");
+    // Another plugin may have changed the sites since the query.
+    if (!VerifyPatchSites()) {
+        LogMessage("ERROR: incompatible SKSE plugin loaded!");
+        return false;
+    }
+    try {
+        LoadSettings();
+        LogSettings();
+    } catch (...) {
+        // Out of memory while reading the settings: nothing is patched, so nothing reads them.
+        LogMessage("ERROR: out of memory while loading the settings");
+        return false;
+    }
+    if (!InstallPatches()) {
+        return false;
+    }
+    LogMessage("done\n");
+    return true;
+}

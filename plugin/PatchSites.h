@@ -1,0 +1,30 @@
+// The four places in the game's code that the plugin bends into its stubs: checked byte for byte
+// before anything is written, then overwritten with 5-byte relative jumps.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr std::size_t PatchLength = 5;
+
+struct PatchSite {
+    std::uintptr_t address;
+    std::uint8_t expected[PatchLength];  // the game's unchanged code, in address order
+    void (*target)();
+    bool onlyWithMessageBox;
+};
+
+extern const PatchSite PatchSites[4];
+
+// True when all twenty bytes hold the game's unchanged code; logs each byte that differs.
+bool VerifyPatchSites();
+
+// Writes a jump from site to target: the opcode, then the displacement, each with its own change
+// of the code's protection. False, with nothing written, when a protection change is refused
+// before the opcode; false, with the opcode written, when it is refused before the displacement.
+bool WriteRelativeJump(std::uintptr_t site, void (*target)());
+
+// Writes the jumps at sites A and B, and at their follow-on sites when ShowMessageBox is on.
+// All or nothing: when a protection change is refused, whatever was written is put back, the
+// failure is logged, and the result is false.
+bool InstallPatches();

@@ -1,0 +1,37 @@
+// Windows functions that a test or tool must control, replaced in the running process: the code
+// at the function's entry is overwritten with a jump to a double, so every caller in the process,
+// the plugin included, reaches the double. Restoring puts the function's own bytes back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// GetAsyncKeyState: the keys held down, and the keys the plugin asked about.
+void ReplaceKeyState();
+void RestoreKeyState();
+void SetKeyDown(int virtualKey, bool down);
+const std::vector<int>& KeysAsked();
+
+// SHGetFolderPathA: the folder it answers with, or the failure it reports.
+void ReplaceFolderLookup();
+void RestoreFolderLookup();
+void SetDocumentsFolder(const std::string& windowsPath);
+void SetFolderLookupFailure(long result, unsigned long lastError);
+
+// VirtualProtect: every call is recorded; the call with the given number (counted from 1 since
+// the replacement) can be refused, all others are carried out.
+struct ProtectCall {
+    std::uintptr_t address;
+    std::size_t size;
+    unsigned long protection;
+    bool refused;
+};
+void ReplaceProtection();
+void RestoreProtection();
+void RefuseProtectionCall(int number);  // 0: refuse none
+const std::vector<ProtectCall>& ProtectCalls();
+
+} // namespace sim

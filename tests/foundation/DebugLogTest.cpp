@@ -1,0 +1,164 @@
+// The debug log against real files: each case runs in a process of its own, since a process has
+// one log.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <share.h>
+#include <string>
+
+#include "DebugLog.h"
+#include "Files.h"
+#include "WindowsDoubles.h"
+
+namespace {
+
+using namespace testing_files;
+
+constexpr int Documents = 5;  // CSIDL_PERSONAL
+constexpr const char* LogPath = "\\My Games\\Skyrim\\SKSE\\tamsorrel.log";
+
+class DebugLog : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = FreshFolder();
+        documents = Join(folder, "Documents");
+        sim::ReplaceFolderLookup();
+        sim::SetDocumentsFolder(documents);
+        BeginStdoutCapture(Join(folder, "stdout.txt"));
+    }
+    void TearDown() override {
+        if (!stdoutText) {
+            EndStdoutCapture();
+        }
+        sim::RestoreFolderLookup();
+    }
+    std::string Stdout() {
+        stdoutText = true;
+        return EndStdoutCapture();
+    }
+    std::string Log(const std::string& suffix = "") {
+        return ReadFile(documents + LogPath + suffix);
+    }
+    void Open() {
+        IDebugLog::OpenRelative(Documents, LogPath);
+        IDebugLog::SetFileThreshold(5);
+    }
+
+    std::string folder, documents;
+    bool stdoutText = false;
+};
+
+TEST_F(DebugLog, WritesEachMessageAsOneLineInTheFileAndOnStandardOutput) {
+    Open();
+    LogMessage("query");
+    LogMessage("two\nlines");
+    LogMessage("%s = '%s' %d%%", "Message", "100% {item name}", 7);
+    LogMessage("done\n");
+
+    EXPECT_EQ(Log(), "query\r\ntwo\r\nlines\r\nMessage = '100% {item name}' 7%\r\ndone\r\n\r\n");
+    EXPECT_EQ(Stdout(), "query\ntwo\nlines\nMessage = '100% {item name}' 7%\ndone\n\n");
+}
+
+TEST_F(DebugLog, EmptiesALogLeftFromAnEarlierRun) {
+    WriteFile(documents + LogPath, "an earlier session\r\n");
+    Open();
+    LogMessage("query");
+    EXPECT_EQ(Log(), "query\r\n");
+}
+
+TEST_F(DebugLog, CutsAMessageAt8191Characters) {
+    Open();
+    const std::string longText(10000, 'x');
+    LogMessage("%s", longText.c_str());
+    LogMessage("next");
+    EXPECT_EQ(Log(), std::string(8191, 'x') + "\r\nnext\r\n");
+}
+
+TEST_F(DebugLog, SendsEachLevelUpToItsThreshold) {
+    Open();
+    IDebugLog::Message(4, "file only");
+    IDebugLog::Message(6, "nowhere");
+    IDebugLog::Message(0, "both");
+    IDebugLog::SetFileThreshold(2);
+    LogMessage("standard output only");
+    EXPECT_EQ(Log(), "file only\r\nboth\r\n");
+    EXPECT_EQ(Stdout(), "both\nstandard output only\n");
+}
+
+TEST_F(DebugLog, TakesTheFirstNumberedNameThatIsFree) {
+    const std::string base = documents + LogPath;
+    WriteFile(base, "");
+    FILE* held = _fsopen(base.c_str(), "w", _SH_DENYWR);
+    FILE* heldZero = _fsopen((base + "0").c_str(), "w", _SH_DENYWR);
+    ASSERT_TRUE(held && heldZero);
+
+    Open();
+    LogMessage("query");
+    EXPECT_EQ(Log("1"), "query\r\n");
+    std::fclose(held);
+    std::fclose(heldZero);
+    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(Log("0"), "");
+    EXPECT_FALSE(FileExists(base + "2"));
+}
+
+TEST_F(DebugLog, WithEveryNameTakenWritesToStandardOutputOnly) {
+    const std::string base = documents + LogPath;
+    WriteFile(base, "");
+    std::vector<FILE*> held;
+    for (const std::string suffix : {"", "0", "1", "2", "3", "4"}) {
+        held.push_back(_fsopen((base + suffix).c_str(), "w", _SH_DENYWR));
+        ASSERT_NE(held.back(), nullptr);
+    }
+    Open();
+    LogMessage("query");
+    for (FILE* file : held) {
+        std::fclose(file);
+    }
+    EXPECT_EQ(Stdout(), "query\n");
+    for (const std::string suffix : {"", "0", "1", "2", "3", "4"}) {
+        EXPECT_EQ(Log(suffix), "") << suffix;
+    }
+    EXPECT_FALSE(FileExists(base + "5"));
+}
+
+TEST_F(DebugLog, ReportsAFolderThatCannotBeResolvedOnStandardOutput) {
+    sim::SetFolderLookupFailure(static_cast<long>(0x80004005), 2);
+    Open();
+    LogMessage("query");
+    EXPECT_EQ(Stdout(),
+              "SHGetFolderPath 00000005 failed (result = 80004005 lasterr = 00000002)\n"
+              "assertion failed: no log folder; messages go to standard output\n"
+              "query\n");
+    EXPECT_FALSE(FileExists(documents));
+}
+
+// The documents folder is padded to make the log path, with a fallback digit, just fit or not.
+std::string PaddedFolder(const std::string& folder, std::size_t totalLength) {
+    std::string path = folder + "\\";
+    path += std::string(totalLength - path.size(), 'd');
+    return path;
+}
+
+TEST_F(DebugLog, OpensTheLongestPathThatLeavesRoomForTheFallbackDigit) {
+    // 259 characters with the digit, the terminating zero makes 260.
+    documents = PaddedFolder(folder, 259 - 1 - std::strlen(LogPath));
+    sim::SetDocumentsFolder(documents);
+    Open();
+    LogMessage("query");
+    EXPECT_EQ(Log(), "query\r\n");
+}
+
+TEST_F(DebugLog, OpensNoFileWhenThePathDoesNotFit) {
+    documents = PaddedFolder(folder, 260 - 1 - std::strlen(LogPath));
+    sim::SetDocumentsFolder(documents);
+    Open();
+    LogMessage("query");
+    EXPECT_FALSE(FileExists(documents));
+    const std::string printed = Stdout();
+    EXPECT_NE(printed.find("log path too long"), std::string::npos);
+    EXPECT_EQ(printed.substr(printed.size() - 6), "query\n");
+}
+
+} // namespace

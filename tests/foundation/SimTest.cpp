@@ -1,0 +1,109 @@
+// The simulated game itself: where it lies, the code it holds at the refusal sites, what its
+// routines answer, and how it resumes the test after running its own code.
+#include <gtest/gtest.h>
+
+#include "GameImage.h"
+#include "GameWorld.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(SimulatedGame, HoldsTheUnpatchedCodeAtAllFourSites) {
+    const Bytes load = {0xA1, 0x0C, 0x95, 0xB1, 0x01};
+    const Bytes pushes = {0x6A, 0x01, 0x6A, 0x00, 0x50};
+    EXPECT_EQ(sim::ReadCode(0x00869F87, 5), load);
+    EXPECT_EQ(sim::ReadCode(0x0084ACC1, 5), load);
+    EXPECT_EQ(sim::ReadCode(0x00869F8C, 5), pushes);
+    EXPECT_EQ(sim::ReadCode(0x0084ACC6, 5), pushes);
+}
+
+TEST(SimulatedGame, RestoresTheSiteCodeAfterItWasOverwritten) {
+    sim::WriteCode(0x00869F87, {0xE9, 1, 2, 3, 4});
+    sim::RestoreSiteCode();
+    EXPECT_EQ(sim::ReadCode(0x00869F87, 5), (Bytes{0xA1, 0x0C, 0x95, 0xB1, 0x01}));
+}
+
+struct UnpatchedRun {
+    std::uintptr_t site;
+    std::uintptr_t behindNotice;
+};
+
+class UnpatchedGame : public testing::TestWithParam<UnpatchedRun> {};
+
+// Unpatched, the game loads its own text and shows it with its notice call.
+TEST_P(UnpatchedGame, ShowsItsOwnNoticeAndKeepsItsRegisters) {
+    sim::ClearCalls();
+    const sim::Registers registers{0x11111111, 0x22222222, 0x33333333, 0x44444444};
+    const sim::Resumed resumed = sim::RunGameAt(GetParam().site, registers);
+
+    EXPECT_EQ(resumed.at, GetParam().behindNotice);
+    EXPECT_EQ(resumed.ebx, registers.ebx);
+    EXPECT_EQ(resumed.esi, registers.esi);
+    EXPECT_EQ(resumed.edi, registers.edi);
+    EXPECT_EQ(resumed.ebp, registers.ebp);
+    EXPECT_EQ(resumed.esp, resumed.espAtSite);
+    ASSERT_EQ(sim::Calls().notices.size(), 1u);
+    EXPECT_EQ(sim::Calls().notices[0].text, sim::GameNoticeText);
+    EXPECT_EQ(sim::Calls().notices[0].second, 0u);
+    EXPECT_EQ(sim::Calls().notices[0].third, 1u);
+    // Three arguments and the return address lie on the stack at the call.
+    const sim::CallerRegisters& caller = sim::Calls().notices[0].caller;
+    EXPECT_EQ(caller.esp + 16, resumed.espAtSite);
+    EXPECT_EQ(caller.ebx, registers.ebx);
+    EXPECT_EQ(caller.esi, registers.esi);
+    EXPECT_EQ(caller.edi, registers.edi);
+    EXPECT_EQ(caller.ebp, registers.ebp);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSites, UnpatchedGame,
+                         testing::Values(UnpatchedRun{0x00869F87, 0x00869F99},
+                                         UnpatchedRun{0x0084ACC1, 0x0084ACD3}));
+
+using CastRoutine = void*(__cdecl*)(const void*, std::int32_t, const void*, const void*,
+                                    std::int32_t);
+
+void* CastAtGameAddress(const void* object, std::uintptr_t source, std::uintptr_t target,
+                        std::int32_t vfDelta = 0) {
+    const auto cast = reinterpret_cast<CastRoutine>(0x00F51DAE);
+    return cast(object, vfDelta, reinterpret_cast<const void*>(source),
+                reinterpret_cast<const void*>(target), 0);
+}
+
+TEST(SimulatedGame, DynamicCastAnswersByClass) {
+    const ExtraData* array = sim::AliasInstances({});
+    const ExtraData* derived = sim::AliasInstances({}, sim::DerivedAliasInstanceArrayClass);
+    const ExtraData* other = sim::OtherExtraData();
+    const GameForm* named = sim::NamedItem(0x10, "Amulet");
+    const GameForm* unnamed = sim::UnnamedItem(0x11);
+    constexpr std::uintptr_t extra = 0x0123C200, aliases = 0x0123D6B8;
+    constexpr std::uintptr_t form = 0x0123B000, fullName = 0x0123B0D8;
+
+    EXPECT_EQ(CastAtGameAddress(array, extra, aliases), sim::AliasInstanceArrayCastResult());
+    EXPECT_EQ(CastAtGameAddress(derived, extra, aliases), sim::AliasInstanceArrayCastResult());
+    EXPECT_EQ(CastAtGameAddress(other, extra, aliases), nullptr);
+    EXPECT_EQ(CastAtGameAddress(array, form, aliases), nullptr);  // wrong source type
+    EXPECT_EQ(CastAtGameAddress(array, extra, aliases, 4), nullptr);
+    EXPECT_EQ(CastAtGameAddress(nullptr, extra, aliases), nullptr);
+
+    const auto* component =
+        static_cast<const FullNameComponent*>(CastAtGameAddress(named, form, fullName));
+    ASSERT_NE(component, nullptr);
+    EXPECT_STREQ(component->name, "Amulet");
+    EXPECT_EQ(CastAtGameAddress(unnamed, form, fullName), nullptr);
+}
+
+TEST(SimulatedGame, RecordsEveryCastWithItsArguments) {
+    sim::ClearCalls();
+    const ExtraData* other = sim::OtherExtraData();
+    CastAtGameAddress(other, 0x0123C200, 0x0123D6B8);
+    ASSERT_EQ(sim::Calls().casts.size(), 1u);
+    const sim::CastCall& call = sim::Calls().casts[0];
+    EXPECT_EQ(call.object, other);
+    EXPECT_EQ(call.vfDelta, 0);
+    EXPECT_EQ(call.sourceType, 0x0123C200u);
+    EXPECT_EQ(call.targetType, 0x0123D6B8u);
+    EXPECT_EQ(call.isReference, 0);
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#include "Files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <io.h>
+#include <windows.h>
+
+namespace testing_files {
+
+std::string FreshFolder() {
+    char program[MAX_PATH];
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "main";
+    for (char& c : name) {
+        if (c == '/' || c == '\\') {
+            c = '_';
+        }
+    }
+    const std::filesystem::path folder =
+        std::filesystem::path(program).parent_path() / "scratch" / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+std::string Join(const std::string& folder, const std::string& relative) {
+    std::string path = folder + "\\" + relative;
+    for (char& c : path) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return path;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool FileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+namespace {
+int SavedStdout = -1;
+std::string CapturePath;
+} // namespace
+
+void BeginStdoutCapture(const std::string& path) {
+    std::fflush(stdout);
+    CapturePath = path;
+    FILE* capture = std::fopen(path.c_str(), "wb");
+    SavedStdout = _dup(_fileno(stdout));
+    _dup2(_fileno(capture), _fileno(stdout));
+    std::fclose(capture);
+}
+
+std::string EndStdoutCapture() {
+    std::fflush(stdout);
+    _dup2(SavedStdout, _fileno(stdout));
+    _close(SavedStdout);
+    SavedStdout = -1;
+    std::string printed = ReadFile(CapturePath);
+    std::string text;
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        if (!(printed[i] == '\r' && i + 1 < printed.size() && printed[i + 1] == '\n')) {
+            text += printed[i];
+        }
+    }
+    return text;
+}
+
+} // namespace testing_files
