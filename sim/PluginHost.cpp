@@ -1,0 +1,31 @@
+#include "PluginHost.h"
+
+#include <windows.h>
+
+namespace sim {
+
+LoadedPlugin LoadPlugin(const std::string& dllPath) {
+    LoadedPlugin plugin;
+    HMODULE module = LoadLibraryA(dllPath.c_str());
+    if (!module) {
+        return plugin;
+    }
+    plugin.module = module;
+    plugin.query = reinterpret_cast<QueryEntry>(GetProcAddress(module, "SKSEPlugin_Query"));
+    plugin.load = reinterpret_cast<LoadEntry>(GetProcAddress(module, "SKSEPlugin_Load"));
+    return plugin;
+}
+
+ExtenderInterface HostRecord(std::uint32_t runtimeVersion, bool editor) {
+    // The fields the plugin does not read hold values it must not depend on.
+    return {0x01000000, runtimeVersion, 0xDEADBEEF, editor ? 1u : 0u};
+}
+
+std::string ProgramFolder() {
+    char program[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string path(program, length);
+    return path.substr(0, path.find_last_of("\\/"));
+}
+
+} // namespace sim

@@ -1,0 +1,30 @@
+// The script extender's side of a plugin: loads the DLL and calls its two entry points as the
+// host does, with host records that describe the game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ExtenderRecords.h"
+
+namespace sim {
+
+using QueryEntry = bool (*)(const ExtenderInterface*, PluginDescription*);
+using LoadEntry = bool (*)(const ExtenderInterface*);
+
+struct LoadedPlugin {
+    void* module = nullptr;  // null when the DLL could not be loaded
+    QueryEntry query = nullptr;
+    LoadEntry load = nullptr;
+};
+
+// Maps the DLL into this process (its static initialisers run now) and finds both entry points.
+LoadedPlugin LoadPlugin(const std::string& dllPath);
+
+// The host's record for the game runtime 1.9.32.0, or another runtime or the editor.
+ExtenderInterface HostRecord(std::uint32_t runtimeVersion = 0x09200000, bool editor = false);
+
+// The folder beside this program, where the build puts the plugin next to the test programs.
+std::string ProgramFolder();
+
+} // namespace sim
