@@ -11,8 +11,11 @@ LoadedPlugin LoadPlugin(const std::string& dllPath) {
         return plugin;
     }
     plugin.module = module;
-    plugin.query = reinterpret_cast<QueryEntry>(GetProcAddress(module, "SKSEPlugin_Query"));
-    plugin.load = reinterpret_cast<LoadEntry>(GetProcAddress(module, "SKSEPlugin_Load"));
+    // Through void*, as the exported addresses have no type of their own.
+    plugin.query = reinterpret_cast<QueryEntry>(
+        reinterpret_cast<void*>(GetProcAddress(module, "SKSEPlugin_Query")));
+    plugin.load = reinterpret_cast<LoadEntry>(
+        reinterpret_cast<void*>(GetProcAddress(module, "SKSEPlugin_Load")));
     return plugin;
 }
 
