@@ -257,6 +257,13 @@ Resumed RunGameAt(std::uintptr_t site, const Registers& registers) {
     return resumed;
 }
 
+Resumed RefuseAt(std::uintptr_t site, const void* entry) {
+    const auto pointer = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(entry));
+    Registers registers{SentinelEbx, SentinelEsi, SentinelEdi, SentinelEbp};
+    (site == SiteB ? registers.esi : registers.edi) = pointer;
+    return RunGameAt(site, registers);
+}
+
 const GameCalls& Calls() {
     return Recorded;
 }

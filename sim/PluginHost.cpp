@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "WindowsDoubles.h"
+
 namespace sim {
 
 LoadedPlugin LoadPlugin(const std::string& dllPath) {
@@ -29,6 +31,21 @@ std::string ProgramFolder() {
     const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
     std::string path(program, length);
     return path.substr(0, path.find_last_of("\\/"));
+}
+
+void UseFolders(const std::string& gameFolder, const std::string& documentsFolder) {
+    CreateDirectoryA(gameFolder.c_str(), nullptr);
+    SetCurrentDirectoryA(gameFolder.c_str());
+    ReplaceFolderLookup();
+    SetDocumentsFolder(documentsFolder);
+}
+
+std::string LogFilePath(const std::string& documentsFolder) {
+    return documentsFolder + "\\My Games\\Skyrim\\SKSE\\tamsorrel.log";
+}
+
+std::string SettingsFilePath(const std::string& gameFolder) {
+    return gameFolder + "\\Data\\SKSE\\Plugins\\tamsorrel.ini";
 }
 
 } // namespace sim

@@ -24,7 +24,18 @@ LoadedPlugin LoadPlugin(const std::string& dllPath);
 // The host's record for the game runtime 1.9.32.0, or another runtime or the editor.
 ExtenderInterface HostRecord(std::uint32_t runtimeVersion = 0x09200000, bool editor = false);
 
-// The folder beside this program, where the build puts the plugin next to the test programs.
+// The folder of this program.
 std::string ProgramFolder();
+
+// Runs the plugin as in a game installed in gameFolder (made the current folder, as the game's
+// folder is) for a player whose Documents folder is documentsFolder (the answer of the folder
+// lookup, which this replaces). Both are Windows paths.
+void UseFolders(const std::string& gameFolder, const std::string& documentsFolder);
+
+// Where the plugin writes its log for the given Documents folder.
+std::string LogFilePath(const std::string& documentsFolder);
+
+// Where the plugin reads its settings in the given game folder.
+std::string SettingsFilePath(const std::string& gameFolder);
 
 } // namespace sim
