@@ -1,0 +1,302 @@
+// Refusals answered end to end inside the simulated game: the jumps are written into the game's
+// code, the game enters each site as it does when it refuses an action, and the test reads what
+// the game was resumed with and what its notice and message-box routines were asked to show.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Allocations.h"
+#include "GameImage.h"
+#include "GameWorld.h"
+#include "PatchSites.h"
+#include "QuietGame.h"
+#include "RefusalHandler.h"
+#include "Settings.h"
+#include "WindowsDoubles.h"
+
+namespace {
+
+constexpr const char* PreviousNotice = "a notice from an earlier refusal";
+constexpr const char* Composed = "Amulet of Kings locked by: The Blades";
+constexpr int OverrideKey = 0x47;
+
+struct Site {
+    const char* name;
+    std::uintptr_t address;
+    std::uintptr_t behindNotice;
+    std::uintptr_t overridePoint;
+};
+const Site SiteA{"A", sim::SiteA, sim::SiteABehindNotice, sim::SiteAOverride};
+const Site SiteB{"B", sim::SiteB, sim::SiteBBehindNotice, sim::SiteBOverride};
+
+std::uint32_t Address(const void* pointer) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+const GameForm* Amulet() {
+    return sim::NamedItem(0x0001A2B3, "Amulet of Kings");
+}
+
+// An item held by a quest through a quest-object alias, behind an unrelated extra-data record.
+const InventoryEntry* QuestHeld(const GameForm* item = Amulet()) {
+    const GameQuest* quest = sim::Quest(0x0002C3D4, "The Blades", "MQ101");
+    const AliasInstance* instance = sim::Instance(quest, sim::Alias(QuestObjectAliasFlag));
+    return sim::Entry(item, {sim::List({sim::OtherExtraData(), sim::AliasInstances({instance})})});
+}
+
+const InventoryEntry* HeldByNoQuest() {
+    return sim::Entry(Amulet(), {sim::List({sim::OtherExtraData()})});
+}
+
+// EBX, ESI, EDI and EBP as the game held them at the site: the sentinels, and the entry in EDI
+// (site A) or ESI (site B).
+template <typename Registers>
+void ExpectSiteRegisters(const Registers& registers, const Site& site, const void* entry) {
+    const bool atA = site.address == sim::SiteA;
+    EXPECT_EQ(registers.ebx, sim::SentinelEbx);
+    EXPECT_EQ(registers.esi, atA ? sim::SentinelEsi : Address(entry));
+    EXPECT_EQ(registers.edi, atA ? Address(entry) : sim::SentinelEdi);
+    EXPECT_EQ(registers.ebp, sim::SentinelEbp);
+}
+
+class Refusal : public testing::Test {
+  protected:
+    void SetUp() override {
+        Settings = PluginSettings{};
+        MessagePool.clear();
+        sim::RestoreSiteCode();
+        sim::ClearCalls();
+        sim::ReplaceKeyState();
+        std::memset(NoticeBuffer, 0, NoticeBufferSize);
+        std::strcpy(NoticeBuffer, PreviousNotice);
+        // Left set by an imagined earlier refusal: every refusal must clear it first.
+        OverrideActive = true;
+        savedWord = MessageBoxWord;
+    }
+    void TearDown() override {
+        allocations::FailAfter(-1);
+        sim::RestoreGameRoutines();
+        sim::RestoreSiteCode();
+        sim::RestoreKeyState();
+        sim::ReleaseWorld();
+        MessageBoxWord = savedWord;
+        Settings = PluginSettings{};
+    }
+    void Install(bool messageBox) {
+        Settings.ShowMessageBox = messageBox;
+        ASSERT_TRUE(InstallPatches());
+    }
+
+    std::uint32_t savedWord = 0;
+};
+
+// --- One refusal, at both sites, for each way it can end ---
+
+enum class Holder { Quest, NoQuest, NoEntry };
+
+struct Case {
+    const char* name;
+    Holder holder;
+    int key;      // the configured override key
+    bool keyDown; // whether OverrideKey is held during the refusal
+    bool messageBox;
+    bool overridden; // expected: the override continuation
+    bool composed;   // expected: the composed notice rather than the fallback text
+};
+
+const Case Cases[] = {
+    {"QuestFound", Holder::Quest, 0, false, false, false, true},
+    {"NoQuest", Holder::NoQuest, 0, false, false, false, false},
+    {"NullEntry", Holder::NoEntry, 0, false, false, false, false},
+    {"OverrideKeyDown", Holder::Quest, OverrideKey, true, false, true, false},
+    // The key double answers "pressed since the last query" for a key that is up.
+    {"OverrideKeyUp", Holder::Quest, OverrideKey, false, false, false, true},
+    // Held, but not configured: the key state is never asked.
+    {"NoOverrideKey", Holder::Quest, 0, true, false, false, true},
+    {"MessageBoxQuestFound", Holder::Quest, 0, false, true, false, true},
+    {"MessageBoxNoQuest", Holder::NoQuest, 0, false, true, false, false},
+    {"MessageBoxOverride", Holder::Quest, OverrideKey, true, true, true, false},
+};
+
+class OneRefusal : public Refusal, public testing::WithParamInterface<std::tuple<Site, Case>> {};
+
+TEST_P(OneRefusal, ResumesTheGameWithTheTextAndItsRegisters) {
+    const auto& [site, c] = GetParam();
+    Install(c.messageBox);
+    Settings.QuestItemOverrideKey = c.key;
+    sim::SetKeyDown(OverrideKey, c.keyDown);
+    // The stub hands on the word captured at mapping, not what the game's cell holds now.
+    MessageBoxWord = 0x5EED0001;
+    sim::WriteCell(sim::MessageBoxWordCell, 0x0BADCE11);
+    const InventoryEntry* entry = c.holder == Holder::Quest     ? QuestHeld()
+                                  : c.holder == Holder::NoQuest ? HeldByNoQuest()
+                                                                : nullptr;
+    sim::ClearCalls();
+
+    const sim::Resumed resumed = sim::RefuseAt(site.address, entry);
+
+    const char* expected = c.composed ? NoticeBuffer : Settings.FallbackMessage.c_str();
+    const sim::GameCalls& calls = sim::Calls();
+    EXPECT_EQ(resumed.at, c.overridden ? site.overridePoint : site.behindNotice);
+    ExpectSiteRegisters(resumed, site, entry);
+    EXPECT_EQ(resumed.esp, resumed.espAtSite);
+    EXPECT_EQ(OverrideActive, c.overridden);
+    EXPECT_EQ(sim::KeysAsked(), c.key ? std::vector<int>{c.key} : std::vector<int>{});
+    EXPECT_STREQ(NoticeBuffer, c.composed ? Composed : PreviousNotice);
+
+    if (c.overridden) {
+        EXPECT_EQ(resumed.eax, Address(expected));
+        EXPECT_TRUE(calls.notices.empty());
+        EXPECT_TRUE(calls.messageBoxes.empty());
+        EXPECT_TRUE(calls.casts.empty()) << "no quest is looked for";
+    } else if (c.messageBox) {
+        EXPECT_TRUE(calls.notices.empty());
+        ASSERT_EQ(calls.messageBoxes.size(), 1u);
+        const sim::MessageBoxCall& box = calls.messageBoxes[0];
+        EXPECT_EQ(box.text, expected);
+        const std::uint32_t arguments[7] = {Address(expected), 0, 0, 25, 4, 0x5EED0001, 0};
+        EXPECT_EQ(std::vector<std::uint32_t>(box.arguments, box.arguments + 7),
+                  std::vector<std::uint32_t>(arguments, arguments + 7));
+        ExpectSiteRegisters(box.caller, site, entry);
+        // Seven arguments and the return address.
+        EXPECT_EQ(box.caller.esp + 32, resumed.espAtSite);
+    } else {
+        EXPECT_TRUE(calls.messageBoxes.empty());
+        ASSERT_EQ(calls.notices.size(), 1u);
+        const sim::NoticeCall& notice = calls.notices[0];
+        EXPECT_EQ(notice.text, expected);
+        EXPECT_EQ(notice.second, 0u);
+        EXPECT_EQ(notice.third, 1u);
+        ExpectSiteRegisters(notice.caller, site, entry);
+        // The game's three arguments and the return address.
+        EXPECT_EQ(notice.caller.esp + 16, resumed.espAtSite);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OneRefusal,
+                         testing::Combine(testing::Values(SiteA, SiteB), testing::ValuesIn(Cases)),
+                         [](const testing::TestParamInfo<OneRefusal::ParamType>& info) {
+                             return std::string("Site") + std::get<0>(info.param).name + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// --- The bounded copy into the notice buffer ---
+
+std::string Digits(std::size_t length) {
+    std::string text(length, '0');
+    for (std::size_t i = 0; i < length; ++i) {
+        text[i] = static_cast<char>('0' + i % 10);
+    }
+    return text;
+}
+
+TEST_F(Refusal, CopiesAtMost599CharactersAndZerosTheBufferBehindAShorterText) {
+    Install(false);
+    Settings.Message = "{item name}";
+    for (const std::size_t length : {599u, 600u, 601u, 1000u}) {
+        SCOPED_TRACE(length);
+        const std::string name = Digits(length);
+        sim::ClearCalls();
+        sim::RefuseAt(sim::SiteA, QuestHeld(sim::NamedItem(0x10, name.c_str())));
+        ASSERT_EQ(sim::Calls().notices.size(), 1u);
+        EXPECT_EQ(sim::Calls().notices[0].text, name.substr(0, 599));
+        EXPECT_EQ(std::string(NoticeBuffer, 599), name.substr(0, 599));
+        EXPECT_EQ(NoticeBuffer[599], '\0');
+
+        // A short notice after the long one: zeros up to byte 599, as strncpy leaves them.
+        sim::ClearCalls();
+        sim::RefuseAt(sim::SiteB, QuestHeld(sim::NamedItem(0x11, "Ring")));
+        ASSERT_EQ(sim::Calls().notices.size(), 1u);
+        EXPECT_EQ(sim::Calls().notices[0].text, "Ring");
+        EXPECT_EQ(std::string(NoticeBuffer, NoticeBufferSize),
+                  std::string("Ring") + std::string(NoticeBufferSize - 4, '\0'));
+    }
+}
+
+// --- Refusals one after another ---
+
+TEST_F(Refusal, EachRefusalDecidesTheOverrideAfreshAndOnlyAQuestRewritesTheBuffer) {
+    Install(false);
+    Settings.QuestItemOverrideKey = OverrideKey;
+    const InventoryEntry* entry = QuestHeld();
+
+    sim::SetKeyDown(OverrideKey, true);
+    EXPECT_EQ(sim::RefuseAt(sim::SiteA, entry).at, sim::SiteAOverride);
+    EXPECT_TRUE(OverrideActive);
+
+    sim::SetKeyDown(OverrideKey, false);
+    EXPECT_EQ(sim::RefuseAt(sim::SiteB, entry).at, sim::SiteBBehindNotice);
+    EXPECT_FALSE(OverrideActive);
+    EXPECT_STREQ(NoticeBuffer, Composed);
+
+    // Neither a fallback nor an override refusal touches the composed notice.
+    const std::string buffer(NoticeBuffer, NoticeBufferSize);
+    EXPECT_EQ(sim::RefuseAt(sim::SiteA, HeldByNoQuest()).at, sim::SiteABehindNotice);
+    EXPECT_EQ(sim::RefuseAt(sim::SiteB, nullptr).at, sim::SiteBBehindNotice);
+    sim::SetKeyDown(OverrideKey, true);
+    EXPECT_EQ(sim::RefuseAt(sim::SiteB, entry).at, sim::SiteBOverride);
+    EXPECT_TRUE(OverrideActive);
+    EXPECT_EQ(std::string(NoticeBuffer, NoticeBufferSize), buffer);
+
+    ASSERT_EQ(sim::Calls().notices.size(), 3u);
+    EXPECT_EQ(sim::Calls().notices[0].text, Composed);
+    EXPECT_EQ(sim::Calls().notices[1].text, "Quest Item!");
+    EXPECT_EQ(sim::Calls().notices[2].text, "Quest Item!");
+}
+
+TEST_F(Refusal, AnEmptyFallbackTextIsAnEmptyTextNeverNull) {
+    Install(true);
+    Settings.FallbackMessage.clear();
+    Settings.QuestItemOverrideKey = OverrideKey;
+    const char* fallback = Settings.FallbackMessage.c_str();
+
+    sim::RefuseAt(sim::SiteA, HeldByNoQuest());
+    ASSERT_EQ(sim::Calls().messageBoxes.size(), 1u);
+    EXPECT_EQ(sim::Calls().messageBoxes[0].arguments[0], Address(fallback));
+    EXPECT_EQ(sim::Calls().messageBoxes[0].text, "");
+
+    sim::SetKeyDown(OverrideKey, true);
+    const sim::Resumed resumed = sim::RefuseAt(sim::SiteB, QuestHeld());
+    EXPECT_EQ(resumed.at, sim::SiteBOverride);
+    EXPECT_EQ(resumed.eax, Address(fallback));
+    EXPECT_EQ(*fallback, '\0');
+}
+
+// --- Out of memory while the notice is composed ---
+
+// Every allocation of the composition is made to fail in turn: the game gets the fallback text
+// each time, with its registers intact, until the composition has all the memory it needs.
+TEST_F(Refusal, OutOfMemoryWhileComposingGivesTheGameTheFallbackText) {
+    Install(false);
+    // The test bed's call records allocate; the quiet routines leave every allocation to the
+    // plugin.
+    sim::QuietenGameRoutines();
+    const InventoryEntry* entry = QuestHeld();
+
+    long composedWith = -1;
+    for (long allowed = 0; allowed < 64 && composedWith < 0; ++allowed) {
+        SCOPED_TRACE(allowed);
+        sim::Quiet() = {};
+        allocations::FailAfter(allowed);
+        const sim::Resumed resumed = sim::RefuseAt(sim::SiteA, entry);
+        allocations::FailAfter(-1);
+
+        EXPECT_EQ(resumed.at, sim::SiteABehindNotice);
+        ExpectSiteRegisters(resumed, SiteA, entry);
+        EXPECT_EQ(resumed.esp, resumed.espAtSite);
+        EXPECT_EQ(sim::Quiet().notices, 1u);
+        if (sim::Quiet().lastText == NoticeBuffer) {
+            composedWith = allowed;
+            break;
+        }
+        EXPECT_EQ(sim::Quiet().lastText, Settings.FallbackMessage.c_str());
+        EXPECT_STREQ(NoticeBuffer, PreviousNotice);
+    }
+    // At least one allocation was made to fail before the composition went through.
+    EXPECT_GT(composedWith, 0);
+    EXPECT_STREQ(NoticeBuffer, Composed);
+}
+
+} // namespace
