@@ -153,7 +153,8 @@ CallerRegisters Caller() {
 // The game's notice routine: text, then the two constants pushed before it.
 extern "C" void __cdecl SimNoticeRoutine(const char* text, std::uint32_t second,
                                          std::uint32_t third) {
-    sim::Recorded.notices.push_back({text ? text : "(null)", second, third, sim::Caller()});
+    sim::Recorded.notices.push_back({text ? text : "(null)", reinterpret_cast<std::uintptr_t>(text),
+                                     second, third, sim::Caller()});
 }
 
 extern "C" std::uint32_t __cdecl SimShowMessageBox(const char* text, std::uint32_t a2,

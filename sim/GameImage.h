@@ -91,6 +91,7 @@ inline constexpr std::uint32_t SentinelEbx = 0x0B0B0B0B, SentinelEsi = 0x0505050
 // A call of the game's notice routine: the text and the other two arguments.
 struct NoticeCall {
     std::string text;
+    std::uintptr_t textAddress;
     std::uint32_t second, third;
     CallerRegisters caller;
 };

@@ -1,60 +1,24 @@
 #include "WindowsDoubles.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <set>
 
 #include <shlobj.h>
 #include <windows.h>
 
+#include "EntryPatch.h"
+
 namespace sim {
 namespace {
 
-struct Replacement {
-    std::uint8_t* entry = nullptr;
-    std::uint8_t saved[5];
-};
-
-void WriteEntry(std::uint8_t* entry, const std::uint8_t* bytes) {
-    DWORD previous;
-    if (!VirtualProtectEx(GetCurrentProcess(), entry, 5, PAGE_EXECUTE_READWRITE, &previous)) {
-        std::fprintf(stderr, "sim: cannot write the entry of a Windows function\n");
-        std::abort();
-    }
-    std::memcpy(entry, bytes, 5);
-    VirtualProtectEx(GetCurrentProcess(), entry, 5, previous, &previous);
-    FlushInstructionCache(GetCurrentProcess(), entry, 5);
-}
-
-void Replace(Replacement& replacement, const char* module, const char* function,
-             const void* target) {
-    if (replacement.entry) {
-        return;
-    }
-    auto* entry = reinterpret_cast<std::uint8_t*>(
-        GetProcAddress(LoadLibraryA(module), function));
-    if (!entry) {
-        std::fprintf(stderr, "sim: %s has no %s\n", module, function);
-        std::abort();
-    }
-    std::memcpy(replacement.saved, entry, 5);
-    std::uint8_t jump[5] = {0xE9};
-    const auto displacement = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(target) -
-                                                         reinterpret_cast<std::uintptr_t>(entry + 5));
-    std::memcpy(jump + 1, &displacement, 4);
-    WriteEntry(entry, jump);
-    replacement.entry = entry;
-}
-
-void Restore(Replacement& replacement) {
-    if (replacement.entry) {
-        WriteEntry(replacement.entry, replacement.saved);
-        replacement.entry = nullptr;
+// A replacement in place, or none; replacing twice keeps the first.
+void Replace(EntryPatch& patch, const char* module, const char* function, const void* target) {
+    if (!patch.entry) {
+        patch = PatchEntry(module, function, target);
     }
 }
 
-Replacement KeyStateReplacement;
+EntryPatch KeyStateReplacement;
 std::set<int> KeysDown;
 std::vector<int> Asked;
 
@@ -64,7 +28,7 @@ SHORT WINAPI KeyStateDouble(int virtualKey) {
     return KeysDown.count(virtualKey) ? static_cast<SHORT>(0x8001) : 0x0001;
 }
 
-Replacement FolderReplacement;
+EntryPatch FolderReplacement;
 std::string DocumentsFolder = "C:\\users\\player\\Documents";
 HRESULT FolderResult = S_OK;
 DWORD FolderLastError = 0;
@@ -78,7 +42,7 @@ HRESULT WINAPI FolderLookupDouble(HWND, int folder, HANDLE, DWORD, LPSTR path) {
     return S_OK;
 }
 
-Replacement ProtectReplacement;
+EntryPatch ProtectReplacement;
 std::vector<ProtectCall> Protections;
 int RefusedCall = 0;
 
@@ -99,7 +63,7 @@ void ReplaceKeyState() {
             reinterpret_cast<const void*>(KeyStateDouble));
 }
 void RestoreKeyState() {
-    Restore(KeyStateReplacement);
+    UnpatchEntry(KeyStateReplacement);
     KeysDown.clear();
     Asked.clear();
 }
@@ -119,7 +83,7 @@ void ReplaceFolderLookup() {
             reinterpret_cast<const void*>(FolderLookupDouble));
 }
 void RestoreFolderLookup() {
-    Restore(FolderReplacement);
+    UnpatchEntry(FolderReplacement);
     FolderResult = S_OK;
 }
 void SetDocumentsFolder(const std::string& windowsPath) {
@@ -138,7 +102,7 @@ void ReplaceProtection() {
     RefusedCall = 0;
 }
 void RestoreProtection() {
-    Restore(ProtectReplacement);
+    UnpatchEntry(ProtectReplacement);
 }
 void RefuseProtectionCall(int number) {
     RefusedCall = number;

@@ -166,6 +166,7 @@ TEST_P(OneRefusal, ResumesTheGameWithTheTextAndItsRegisters) {
         EXPECT_TRUE(calls.messageBoxes.empty());
         ASSERT_EQ(calls.notices.size(), 1u);
         const sim::NoticeCall& notice = calls.notices[0];
+        EXPECT_EQ(notice.textAddress, Address(expected));
         EXPECT_EQ(notice.text, expected);
         EXPECT_EQ(notice.second, 0u);
         EXPECT_EQ(notice.third, 1u);
