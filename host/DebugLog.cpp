@@ -25,7 +25,8 @@ constexpr int FallbackNames = 5;
 
 void WriteMessage(int level, const char* format, va_list args) {
     // The Windows runtime's own formatter, which knows the I32 size prefix of the log's formats.
-    // It does not end a text that it cuts with a zero, so the buffer's last byte is kept for one.
+    // It does not end a text that it cuts with a zero: it gets one byte less than the buffer,
+    // and that last byte is the zero.
     _vsnprintf(MessageBuffer, sizeof MessageBuffer - 1, format, args);
     MessageBuffer[sizeof MessageBuffer - 1] = '\0';
     if (LogFile && level <= FileThreshold) {

@@ -62,8 +62,7 @@ void __verbose_terminate_handler() {
 // runtime's formatter, which knows every format the plugin uses (the I32 size prefix included),
 // with the standard's promises kept: a cut text still ends in a zero, and the result is the
 // length of the whole text.
-extern "C" int __mingw_vsnprintf(char* buffer, std::size_t size, const char* format,
-                                 va_list args) {
+extern "C" int __mingw_vsnprintf(char* buffer, std::size_t size, const char* format, va_list args) {
     if (size == 0) {
         return _vscprintf(format, args);
     }
