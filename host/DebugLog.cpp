@@ -15,7 +15,8 @@ FILE* LogFile = nullptr;
 int FileThreshold = 5;
 constexpr int StdoutThreshold = 3;
 
-// One buffer for every message, as the facility has always had it; a longer text is cut.
+// One buffer for every message, as the facility has always had it; a longer text is cut to its
+// first 8191 characters.
 char MessageBuffer[8192];
 
 // Room for the digit that the fallback names add behind the extension.
@@ -23,7 +24,11 @@ constexpr std::size_t FallbackSuffixLength = 1;
 constexpr int FallbackNames = 5;
 
 void WriteMessage(int level, const char* format, va_list args) {
-    std::vsnprintf(MessageBuffer, sizeof MessageBuffer, format, args);
+    // The Windows runtime's own formatter, which knows the I32 size prefix of the log's formats.
+    // It does not end a text that it cuts with a zero: it gets one byte less than the buffer,
+    // and that last byte is the zero.
+    _vsnprintf(MessageBuffer, sizeof MessageBuffer - 1, format, args);
+    MessageBuffer[sizeof MessageBuffer - 1] = '\0';
     if (LogFile && level <= FileThreshold) {
         std::fputs(MessageBuffer, LogFile);
         std::fflush(LogFile);
@@ -31,7 +36,8 @@ void WriteMessage(int level, const char* format, va_list args) {
         std::fflush(LogFile);
     }
     if (level <= StdoutThreshold) {
-        std::printf("%s\n", MessageBuffer);
+        std::fputs(MessageBuffer, stdout);
+        std::fputc('\n', stdout);
     }
 }
 
@@ -79,9 +85,13 @@ void OpenRelative(int folderId, const char* relativePath) {
 
     CreateFoldersAlong(path);
     LogFile = OpenShared(path);
+    // The same path with one digit behind the extension: "tamsorrel.log0" to "tamsorrel.log4".
+    char fallback[MAX_PATH];
+    const std::size_t pathLength = folderLength + relativeLength;
+    std::memcpy(fallback, path, pathLength);
+    fallback[pathLength + 1] = '\0';
     for (int digit = 0; !LogFile && digit < FallbackNames; ++digit) {
-        char fallback[MAX_PATH];
-        std::snprintf(fallback, sizeof fallback, "%s%d", path, digit);
+        fallback[pathLength] = static_cast<char>('0' + digit);
         LogFile = OpenShared(fallback);
     }
 }

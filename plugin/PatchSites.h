@@ -22,6 +22,8 @@ bool VerifyPatchSites();
 // Writes a jump from site to target: the opcode, then the displacement, each with its own change
 // of the code's protection. False, with nothing written, when a protection change is refused
 // before the opcode; false, with the opcode written, when it is refused before the displacement.
+// A refused return to the earlier protection is not a failure: the jump is complete, and the
+// code merely stays writable.
 bool WriteRelativeJump(std::uintptr_t site, void (*target)());
 
 // Writes the jumps at sites A and B, and at their follow-on sites when ShowMessageBox is on.

@@ -1,0 +1,338 @@
+// The patch table, its verification and the writing of the jumps, with the plugin's code linked
+// into the test program and the simulated game's code at the real sites. The protection calls
+// go through a double that records them and can refuse one; the game's code pages are
+// read-only, so a write without the plugin's own protection change would crash the test.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "Files.h"
+#include "GameImage.h"
+#include "HookStubs.h"
+#include "PatchSites.h"
+#include "Settings.h"
+#include "WindowsDoubles.h"
+
+namespace {
+
+using namespace testing_files;
+using Bytes = std::vector<std::uint8_t>;
+
+struct Row {
+    std::uintptr_t site;
+    Bytes unpatched;
+    void (*stub)();
+};
+
+// The game's code as the plugin is built against it, in the order of verification and
+// installation.
+const Row Rows[] = {
+    {sim::SiteA, {0xA1, 0x0C, 0x95, 0xB1, 0x01}, RefusalStubA},
+    {sim::SiteB, {0xA1, 0x0C, 0x95, 0xB1, 0x01}, RefusalStubB},
+    {sim::SiteAFollowOn, {0x6A, 0x01, 0x6A, 0x00, 0x50}, MessageBoxStubA},
+    {sim::SiteBFollowOn, {0x6A, 0x01, 0x6A, 0x00, 0x50}, MessageBoxStubB},
+};
+
+constexpr unsigned long GameCodeProtection = PAGE_EXECUTE_READ;
+
+Bytes Jump(std::uintptr_t site, std::uintptr_t target) {
+    const auto displacement = static_cast<std::uint32_t>(target - (site + 5));
+    Bytes bytes{0xE9, 0, 0, 0, 0};
+    std::memcpy(&bytes[1], &displacement, 4);
+    return bytes;
+}
+
+Bytes JumpToStub(const Row& row) {
+    return Jump(row.site, reinterpret_cast<std::uintptr_t>(row.stub));
+}
+
+std::string Describe(const std::vector<sim::ProtectCall>& calls) {
+    std::string text;
+    for (const sim::ProtectCall& call : calls) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%08X %u %02lX%s\n", call.address,
+                      static_cast<unsigned>(call.size), call.protection,
+                      call.refused ? " refused" : "");
+        text += line;
+    }
+    return text;
+}
+
+// The four calls of one jump: opcode, then displacement, each made writable and set back.
+std::vector<sim::ProtectCall> ProtectionOfJumps(const std::vector<std::uintptr_t>& sites) {
+    std::vector<sim::ProtectCall> calls;
+    for (const std::uintptr_t site : sites) {
+        for (const std::uintptr_t start : {site, site + 1}) {
+            calls.push_back({start, 4, PAGE_EXECUTE_READWRITE, false});
+            calls.push_back({start, 4, GameCodeProtection, false});
+        }
+    }
+    return calls;
+}
+
+unsigned long ProtectionAt(std::uintptr_t address) {
+    MEMORY_BASIC_INFORMATION region;
+    VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof region);
+    return region.Protect;
+}
+
+class PatchSites : public testing::Test {
+  protected:
+    void SetUp() override {
+        sim::RestoreSiteCode();
+        Settings.ShowMessageBox = false;
+        sim::ReplaceProtection();
+        BeginStdoutCapture(Join(FreshFolder(), "stdout.txt"));
+    }
+    void TearDown() override {
+        if (!captureEnded) {
+            EndStdoutCapture();
+        }
+        sim::RestoreProtection();
+        sim::RestoreSiteCode();
+        Settings.ShowMessageBox = false;
+    }
+    // The log lines written so far; only standard output exists, as no log file was opened.
+    std::string Logged() {
+        captureEnded = true;
+        return EndStdoutCapture();
+    }
+
+    bool captureEnded = false;
+};
+
+TEST_F(PatchSites, AcceptTheGamesUnchangedCodeSilently) {
+    EXPECT_TRUE(VerifyPatchSites());
+    EXPECT_EQ(Logged(), "");
+    EXPECT_TRUE(sim::ProtectCalls().empty());
+}
+
+class OneChangedByte : public PatchSites, public testing::WithParamInterface<int> {};
+
+// Every one of the twenty bytes is compared: a change anywhere gives exactly the one line.
+TEST_P(OneChangedByte, GivesOneLineNamingItsAddressAndBothValues) {
+    const Row& row = Rows[GetParam() / 5];
+    const std::uintptr_t address = row.site + GetParam() % 5;
+    const std::uint8_t expected = row.unpatched[GetParam() % 5];
+    const auto found = static_cast<std::uint8_t>(expected ^ 0x81);
+    sim::WriteCode(address, {found});
+
+    EXPECT_FALSE(VerifyPatchSites());
+    char line[80];
+    std::snprintf(line, sizeof line, "Unexpected memory value at 0x  %06x: 0x%x, expected: 0x%x\n",
+                  address, found, expected);
+    EXPECT_EQ(Logged(), line);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTwentyBytes, OneChangedByte, testing::Range(0, 20));
+
+TEST_F(PatchSites, ReportEveryDifferingByteInTableOrder) {
+    // Another plugin's jumps at site B and at site A's follow-on site.
+    sim::WriteCode(sim::SiteB, {0xE9, 0x0C, 0x00, 0x00, 0x10});
+    sim::WriteCode(sim::SiteAFollowOn, {0xE9, 0xF0, 0xFF, 0x00, 0x50});
+
+    EXPECT_FALSE(VerifyPatchSites());
+    EXPECT_EQ(Logged(), "Unexpected memory value at 0x  84acc1: 0xe9, expected: 0xa1\n"
+                        "Unexpected memory value at 0x  84acc3: 0x0, expected: 0x95\n"
+                        "Unexpected memory value at 0x  84acc4: 0x0, expected: 0xb1\n"
+                        "Unexpected memory value at 0x  84acc5: 0x10, expected: 0x1\n"
+                        "Unexpected memory value at 0x  869f8c: 0xe9, expected: 0x6a\n"
+                        "Unexpected memory value at 0x  869f8d: 0xf0, expected: 0x1\n"
+                        "Unexpected memory value at 0x  869f8e: 0xff, expected: 0x6a\n");
+}
+
+struct JumpCase {
+    const char* name;
+    std::uintptr_t target;
+};
+void PrintTo(const JumpCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RelativeJump : public PatchSites, public testing::WithParamInterface<JumpCase> {};
+
+TEST_P(RelativeJump, IsTheOpcodeThenTheDisplacementEachWithItsOwnProtectionChange) {
+    const auto target = reinterpret_cast<void (*)()>(GetParam().target);
+    EXPECT_TRUE(WriteRelativeJump(sim::SiteB, target));
+
+    EXPECT_EQ(sim::ReadCode(sim::SiteB, 5), Jump(sim::SiteB, GetParam().target));
+    EXPECT_EQ(Describe(sim::ProtectCalls()), Describe(ProtectionOfJumps({sim::SiteB})));
+    EXPECT_EQ(ProtectionAt(sim::SiteB), GameCodeProtection);
+    EXPECT_EQ(Logged(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, RelativeJump,
+    testing::Values(JumpCase{"BelowTheSiteGivesANegativeDisplacement", 0x00401000},
+                    JumpCase{"AboveTheSite", 0x7FFE0000}, JumpCase{"AtTheSiteItself", 0x0084ACC1}),
+    [](const testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
+
+struct RefusedJumpCase {
+    int refusedCall;
+    bool written;   // the result
+    Bytes siteCode; // at site B afterwards
+};
+void PrintTo(const RefusedJumpCase& c, std::ostream* out) {
+    *out << "call " << c.refusedCall;
+}
+
+class RefusedJumpProtection : public PatchSites,
+                              public testing::WithParamInterface<RefusedJumpCase> {};
+
+// Only a refused change to writable stops the jump; a refused return to the old protection
+// leaves the code writable, with the jump complete.
+TEST_P(RefusedJumpProtection, StopsBeforeTheWriteItWouldHaveAllowed) {
+    sim::RefuseProtectionCall(GetParam().refusedCall);
+    EXPECT_EQ(WriteRelativeJump(sim::SiteB, RefusalStubB), GetParam().written);
+    EXPECT_EQ(sim::ReadCode(sim::SiteB, 5), GetParam().siteCode);
+}
+
+const Bytes UnpatchedB = {0xA1, 0x0C, 0x95, 0xB1, 0x01};
+
+INSTANTIATE_TEST_SUITE_P(EachCall, RefusedJumpProtection,
+                         testing::Values(RefusedJumpCase{1, false, UnpatchedB},
+                                         RefusedJumpCase{2, true, JumpToStub(Rows[1])},
+                                         RefusedJumpCase{3, false, {0xE9, 0x0C, 0x95, 0xB1, 0x01}},
+                                         RefusedJumpCase{4, true, JumpToStub(Rows[1])}),
+                         [](const testing::TestParamInfo<RefusedJumpCase>& info) {
+                             return "Call" + std::to_string(info.param.refusedCall);
+                         });
+
+class Installation : public PatchSites, public testing::WithParamInterface<bool> {
+  protected:
+    // The rows that a start-up writes with ShowMessageBox as given.
+    std::size_t WrittenRows() const { return GetParam() ? 4 : 2; }
+    std::vector<std::uintptr_t> WrittenSites() const {
+        std::vector<std::uintptr_t> sites;
+        for (std::size_t i = 0; i < WrittenRows(); ++i) {
+            sites.push_back(Rows[i].site);
+        }
+        return sites;
+    }
+};
+
+TEST_P(Installation, WritesTheJumpsToTheStubsInTableOrder) {
+    Settings.ShowMessageBox = GetParam();
+    EXPECT_TRUE(InstallPatches());
+
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Row& row = Rows[i];
+        EXPECT_EQ(sim::ReadCode(row.site, 5), i < WrittenRows() ? JumpToStub(row) : row.unpatched)
+            << "row " << i;
+        EXPECT_EQ(ProtectionAt(row.site), GameCodeProtection) << "row " << i;
+    }
+    EXPECT_EQ(Describe(sim::ProtectCalls()), Describe(ProtectionOfJumps(WrittenSites())));
+    EXPECT_EQ(Logged(), "");
+}
+
+TEST_P(Installation, IsFoundByTheVerificationAtEveryWrittenRow) {
+    Settings.ShowMessageBox = GetParam();
+    ASSERT_TRUE(InstallPatches());
+    EXPECT_FALSE(VerifyPatchSites());
+
+    const std::string logged = Logged();
+    for (std::size_t i = 0; i < 4; ++i) {
+        char opcodeLine[64];
+        std::snprintf(opcodeLine, sizeof opcodeLine, "at 0x  %06x: 0xe9,", Rows[i].site);
+        EXPECT_EQ(logged.find(opcodeLine) != std::string::npos, i < WrittenRows()) << logged;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MessageBox, Installation, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "On" : "Off";
+                         });
+
+struct RefusalCase {
+    bool messageBox;
+    int refusedCall; // counted from 1 over the installation's protection calls
+};
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << "message box " << (c.messageBox ? "on" : "off") << ", call " << c.refusedCall;
+}
+
+class RefusedProtection : public PatchSites, public testing::WithParamInterface<RefusalCase> {};
+
+// Each protection call of an installation refused in turn. A refused change to writable code
+// ends the installation with every site as the game had it; a refused return to the old
+// protection leaves the jumps complete, and the installation goes on.
+TEST_P(RefusedProtection, LeavesEitherEveryJumpOrTheGamesCode) {
+    Settings.ShowMessageBox = GetParam().messageBox;
+    const int refused = GetParam().refusedCall;
+    const std::size_t rows = GetParam().messageBox ? 4 : 2;
+    const Row& refusedRow = Rows[(refused - 1) / 4];
+    const bool makingWritable = refused % 2 == 1;
+    sim::RefuseProtectionCall(refused);
+
+    EXPECT_EQ(InstallPatches(), !makingWritable);
+
+    std::vector<std::uintptr_t> sites;
+    for (std::size_t i = 0; i < rows; ++i) {
+        sites.push_back(Rows[i].site);
+    }
+    std::vector<sim::ProtectCall> normal = ProtectionOfJumps(sites);
+    normal[refused - 1].refused = true;
+    const std::vector<sim::ProtectCall>& calls = sim::ProtectCalls();
+    const std::vector<sim::ProtectCall> upToRefusal(
+        calls.begin(), calls.begin() + std::min<std::size_t>(refused, calls.size()));
+    EXPECT_EQ(Describe(upToRefusal),
+              Describe(std::vector<sim::ProtectCall>(normal.begin(), normal.begin() + refused)));
+
+    if (makingWritable) {
+        // Nothing more is written: what follows only puts the game's code back.
+        for (std::size_t i = refused; i < calls.size(); ++i) {
+            EXPECT_NE(calls[i].size, 4u) << Describe(calls);
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(sim::ReadCode(Rows[i].site, 5), Rows[i].unpatched) << "row " << i;
+            EXPECT_EQ(ProtectionAt(Rows[i].site), GameCodeProtection) << "row " << i;
+        }
+        char line[96];
+        std::snprintf(line, sizeof line,
+                      "ERROR: memory protection refused at 0x%08X, nothing was patched\n",
+                      refusedRow.site);
+        EXPECT_EQ(Logged(), line);
+    } else {
+        // The same calls go on. The code whose protection was not set back stays writable, and
+        // a later change reports that as the protection to return to: that is all it costs.
+        ASSERT_EQ(calls.size(), normal.size()) << Describe(calls);
+        for (std::size_t i = refused; i < calls.size(); ++i) {
+            EXPECT_EQ(calls[i].address, normal[i].address) << Describe(calls);
+            EXPECT_EQ(calls[i].size, 4u);
+            if (i % 2 == 0) {
+                EXPECT_EQ(calls[i].protection, static_cast<unsigned long>(PAGE_EXECUTE_READWRITE));
+            }
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(sim::ReadCode(Rows[i].site, 5),
+                      i < rows ? JumpToStub(Rows[i]) : Rows[i].unpatched)
+                << "row " << i;
+        }
+        EXPECT_EQ(Logged(), "");
+    }
+}
+
+std::vector<RefusalCase> EveryProtectionCall() {
+    std::vector<RefusalCase> cases;
+    for (const bool messageBox : {false, true}) {
+        for (int call = 1; call <= (messageBox ? 16 : 8); ++call) {
+            cases.push_back({messageBox, call});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachInTurn, RefusedProtection, testing::ValuesIn(EveryProtectionCall()),
+                         [](const testing::TestParamInfo<RefusalCase>& info) {
+                             return std::string(info.param.messageBox ? "MessageBoxOn"
+                                                                      : "MessageBoxOff") +
+                                    "Call" + std::to_string(info.param.refusedCall);
+                         });
+
+} // namespace

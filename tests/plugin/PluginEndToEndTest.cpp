@@ -1,0 +1,568 @@
+// The real tamsorrel.dll, loaded with LoadLibrary into a host program built on the simulated
+// game and driven as the script extender and the game drive it: query, load, refusals through
+// the patched code. Every case runs in a process of its own, with a game folder and a Documents
+// folder of its own, and the log file is compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "Files.h"
+#include "GameImage.h"
+#include "GameWorld.h"
+#include "PluginHost.h"
+#include "UnixPaths.h"
+#include "WindowsDoubles.h"
+
+namespace {
+
+using namespace testing_files;
+using Bytes = std::vector<std::uint8_t>;
+
+struct Site {
+    std::uintptr_t address;
+    Bytes unpatched;
+};
+
+const Site Sites[] = {
+    {sim::SiteA, {0xA1, 0x0C, 0x95, 0xB1, 0x01}},
+    {sim::SiteB, {0xA1, 0x0C, 0x95, 0xB1, 0x01}},
+    {sim::SiteAFollowOn, {0x6A, 0x01, 0x6A, 0x00, 0x50}},
+    {sim::SiteBFollowOn, {0x6A, 0x01, 0x6A, 0x00, 0x50}},
+};
+
+// What the game's data cell holds for its message-box routine when the DLL is mapped.
+constexpr std::uint32_t GameMessageBoxWord = 0x00C0FFEE;
+constexpr unsigned long GameCodeProtection = PAGE_EXECUTE_READ;
+
+const std::string DefaultSettingsBlock = "== Settings ==\r\n"
+                                         "Message = '{item name} locked by: {quest name}'\r\n"
+                                         "FallbackMessage = 'Quest Item!'\r\n"
+                                         "QuestItemOverrideKey = 0x0\r\n"
+                                         "DetailedLog = 0\r\n"
+                                         "ShowMessageBox = 0\r\n"
+                                         "PickRandomMessage = 0\r\n"
+                                         "==============\r\n";
+
+// A mod author's settings, with the message box on or off.
+std::string AuthorSettings(bool messageBox) {
+    return std::string("[Main]\r\n"
+                       "Message={item name} ({item formid}) belongs to {quest name} "
+                       "[{quest editorid} {quest formid}]\r\n"
+                       "FallbackMessage=Not yours to drop\r\n"
+                       "QuestItemOverrideKey=0x51\r\n"
+                       "DetailedLog=1\r\n"
+                       "ShowMessageBox=") +
+           (messageBox ? "1" : "0") + "\r\n";
+}
+
+std::string AuthorSettingsBlock(bool messageBox) {
+    return std::string("== Settings ==\r\n"
+                       "Message = '{item name} ({item formid}) belongs to {quest name} "
+                       "[{quest editorid} {quest formid}]'\r\n"
+                       "FallbackMessage = 'Not yours to drop'\r\n"
+                       "QuestItemOverrideKey = 0x51\r\n"
+                       "DetailedLog = 1\r\n"
+                       "ShowMessageBox = ") +
+           (messageBox ? "1" : "0") +
+           "\r\n"
+           "PickRandomMessage = 0\r\n"
+           "==============\r\n";
+}
+
+std::vector<Bytes> SiteCode() {
+    std::vector<Bytes> code;
+    for (const Site& site : Sites) {
+        code.push_back(sim::ReadCode(site.address, 5));
+    }
+    return code;
+}
+
+std::vector<Bytes> UnpatchedCode() {
+    std::vector<Bytes> code;
+    for (const Site& site : Sites) {
+        code.push_back(site.unpatched);
+    }
+    return code;
+}
+
+// The lines of the verification for the bytes that differ from the game's code at a site.
+std::string MismatchLines(const Site& site, const Bytes& found) {
+    std::string lines;
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (found[i] != site.unpatched[i]) {
+            char line[80];
+            std::snprintf(line, sizeof line,
+                          "Unexpected memory value at 0x  %06x: 0x%x, expected: 0x%x\r\n",
+                          static_cast<unsigned>(site.address + i), found[i], site.unpatched[i]);
+            lines += line;
+        }
+    }
+    return lines;
+}
+
+std::string Describe(const std::vector<sim::ProtectCall>& calls) {
+    std::string text;
+    for (const sim::ProtectCall& call : calls) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%08X %u %02lX%s\n", call.address,
+                      static_cast<unsigned>(call.size), call.protection,
+                      call.refused ? " refused" : "");
+        text += line;
+    }
+    return text;
+}
+
+// The four calls of each jump, opcode then displacement, for the first `rows` rows.
+std::string ProtectionOfJumps(std::size_t rows) {
+    std::vector<sim::ProtectCall> calls;
+    for (std::size_t i = 0; i < rows; ++i) {
+        for (const std::uintptr_t start : {Sites[i].address, Sites[i].address + 1}) {
+            calls.push_back({start, 4, PAGE_EXECUTE_READWRITE, false});
+            calls.push_back({start, 4, GameCodeProtection, false});
+        }
+    }
+    return Describe(calls);
+}
+
+unsigned long ProtectionAt(std::uintptr_t address) {
+    MEMORY_BASIC_INFORMATION region;
+    VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof region);
+    return region.Protect;
+}
+
+class PluginProcess : public testing::Test {
+  protected:
+    void SetUp() override {
+        folder = FreshFolder();
+        game = Join(folder, "Game");
+        documents = Join(folder, "Documents");
+        sim::UseFolders(game, documents);
+        sim::WriteCell(sim::MessageBoxWordCell, GameMessageBoxWord);
+        plugin = sim::LoadPlugin(sim::WindowsPathOf(TAMSORREL_DLL));
+        ASSERT_NE(plugin.module, nullptr) << TAMSORREL_DLL;
+        ASSERT_NE(plugin.query, nullptr);
+        ASSERT_NE(plugin.load, nullptr);
+        // From here on, and not while the DLL was mapped: only the plugin's own calls count.
+        sim::ReplaceProtection();
+    }
+    void TearDown() override {
+        sim::RestoreProtection();
+        sim::RestoreKeyState();
+        sim::RestoreFolderLookup();
+    }
+
+    void WriteSettings(const std::string& text) { WriteFile(sim::SettingsFilePath(game), text); }
+    bool Query(const ExtenderInterface& host = sim::HostRecord()) {
+        description = {0xCCCCCCCC, nullptr, 0xCCCCCCCC};
+        return plugin.query(&host, &description);
+    }
+    bool Load() {
+        const ExtenderInterface host = sim::HostRecord();
+        return plugin.load(&host);
+    }
+    std::string Log() const { return ReadFile(sim::LogFilePath(documents)); }
+
+    // The module's executable code, where every jump written into the game must lead.
+    bool InPluginCode(std::uintptr_t address) const {
+        const auto base = reinterpret_cast<std::uintptr_t>(plugin.module);
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+        const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+        const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(headers);
+        for (int i = 0; i < headers->FileHeader.NumberOfSections; ++i, ++section) {
+            const std::uintptr_t start = base + section->VirtualAddress;
+            if ((section->Characteristics & IMAGE_SCN_MEM_EXECUTE) && address >= start &&
+                address < start + section->Misc.VirtualSize) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Where the relative jump at a site leads, or 0 when there is no jump.
+    static std::uintptr_t JumpTarget(std::uintptr_t site) {
+        const Bytes code = sim::ReadCode(site, 5);
+        if (code[0] != 0xE9) {
+            return 0;
+        }
+        std::uint32_t displacement;
+        std::memcpy(&displacement, &code[1], 4);
+        return site + 5 + displacement;
+    }
+
+    std::string folder, game, documents;
+    sim::LoadedPlugin plugin;
+    PluginDescription description{};
+};
+
+// The query's gates, in their order; every refusal leaves the description filled in and the
+// game's code untouched.
+struct QueryCase {
+    const char* name;
+    std::uint32_t runtime;
+    bool editor;
+    std::uintptr_t changedAt; // 0: the game's code as it is
+    Bytes changedTo;
+    bool accepted;
+    std::string log;
+};
+void PrintTo(const QueryCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class QueryGate : public PluginProcess, public testing::WithParamInterface<QueryCase> {};
+
+TEST_P(QueryGate, GatesOnEditorRuntimeAndPatchSitesInThatOrder) {
+    const QueryCase& c = GetParam();
+    if (c.changedAt) {
+        sim::WriteCode(c.changedAt, c.changedTo);
+    }
+    const std::vector<Bytes> before = SiteCode();
+
+    EXPECT_EQ(Query(sim::HostRecord(c.runtime, c.editor)), c.accepted);
+
+    EXPECT_EQ(Log(), c.log);
+    EXPECT_EQ(description.infoVersion, 1u);
+    ASSERT_NE(description.name, nullptr);
+    EXPECT_STREQ(description.name, "tamsorrel");
+    EXPECT_EQ(description.version, 1u);
+    // A constant of the module, which lives as long as the module.
+    MEMORY_BASIC_INFORMATION region;
+    VirtualQuery(description.name, &region, sizeof region);
+    EXPECT_EQ(region.AllocationBase, plugin.module);
+    EXPECT_EQ(SiteCode(), before);
+    EXPECT_TRUE(sim::ProtectCalls().empty());
+}
+
+const std::string Incompatible =
+    "skyrim binary incompatible or incompatible skse plugin loaded\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueryGate,
+    testing::Values(
+        QueryCase{"AcceptsTheGamesRuntimeAndCode", 0x09200000, false, 0, {}, true, "query\r\n"},
+        // The runtime is never looked at in the editor, nor the code for another runtime.
+        QueryCase{"RefusesTheEditorWhateverTheRuntime",
+                  0x09100000,
+                  true,
+                  sim::SiteA,
+                  {0xE9},
+                  false,
+                  "query\r\nloaded in editor, marking as incompatible\r\n"},
+        QueryCase{"RefusesAnotherRuntimeWithoutReadingTheCode",
+                  0x09200001,
+                  false,
+                  sim::SiteB,
+                  {0xE9},
+                  false,
+                  "query\r\nunsupported runtime version 09200001\r\n"},
+        QueryCase{"RefusesOneChangedByte",
+                  0x09200000,
+                  false,
+                  sim::SiteB + 2,
+                  {0x96},
+                  false,
+                  "query\r\nUnexpected memory value at 0x  84acc3: 0x96, expected: 0x95\r\n" +
+                      Incompatible},
+        QueryCase{"RefusesAnotherPluginsJump",
+                  0x09200000,
+                  false,
+                  sim::SiteA,
+                  {0xE9, 0x74, 0x12, 0x00, 0x10},
+                  false,
+                  "query\r\n"
+                  "Unexpected memory value at 0x  869f87: 0xe9, expected: 0xa1\r\n"
+                  "Unexpected memory value at 0x  869f88: 0x74, expected: 0xc\r\n"
+                  "Unexpected memory value at 0x  869f89: 0x12, expected: 0x95\r\n"
+                  "Unexpected memory value at 0x  869f8a: 0x0, expected: 0xb1\r\n"
+                  "Unexpected memory value at 0x  869f8b: 0x10, expected: 0x1\r\n" +
+                      Incompatible},
+        // The follow-on sites are checked even though the message box is off by default.
+        QueryCase{"RefusesAJumpAtAFollowOnSite",
+                  0x09200000,
+                  false,
+                  sim::SiteBFollowOn,
+                  {0xE9, 0x01, 0x6A, 0x00, 0x7F},
+                  false,
+                  "query\r\n"
+                  "Unexpected memory value at 0x  84acc6: 0xe9, expected: 0x6a\r\n"
+                  "Unexpected memory value at 0x  84acca: 0x7f, expected: 0x50\r\n" +
+                      Incompatible}),
+    [](const testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
+
+// A whole start-up: the log, the jumps and the protection calls.
+struct StartCase {
+    const char* name;
+    const char* settings; // null: no settings file
+    bool loadGivenNull;
+    bool messageBox;
+};
+void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StartUp : public PluginProcess, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartUp, LogsTheSettingsAndWritesTheJumps) {
+    const StartCase& c = GetParam();
+    if (c.settings) {
+        WriteSettings(c.settings);
+    }
+    ASSERT_TRUE(Query());
+    const ExtenderInterface host = sim::HostRecord();
+    EXPECT_TRUE(plugin.load(c.loadGivenNull ? nullptr : &host));
+
+    const std::string block = c.settings ? AuthorSettingsBlock(c.messageBox) : DefaultSettingsBlock;
+    EXPECT_EQ(Log(), "query\r\nload\r\n" + block + "done\r\n\r\n");
+
+    const std::size_t written = c.messageBox ? 4 : 2;
+    std::vector<std::uintptr_t> targets;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::uintptr_t target = JumpTarget(Sites[i].address);
+        if (i < written) {
+            EXPECT_TRUE(InPluginCode(target)) << "row " << i << " jumps to " << target;
+            targets.push_back(target);
+        } else {
+            EXPECT_EQ(sim::ReadCode(Sites[i].address, 5), Sites[i].unpatched) << "row " << i;
+        }
+        EXPECT_EQ(ProtectionAt(Sites[i].address), GameCodeProtection) << "row " << i;
+    }
+    // Four different stubs.
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        for (std::size_t j = i + 1; j < targets.size(); ++j) {
+            EXPECT_NE(targets[i], targets[j]) << i << " " << j;
+        }
+    }
+    EXPECT_EQ(Describe(sim::ProtectCalls()), ProtectionOfJumps(written));
+}
+
+const std::string WithoutMessageBox = AuthorSettings(false);
+const std::string WithMessageBox = AuthorSettings(true);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartUp,
+    testing::Values(StartCase{"WithDefaults", nullptr, false, false},
+                    StartCase{"WithDefaultsGivenANullPointer", nullptr, true, false},
+                    StartCase{"WithoutMessageBox", WithoutMessageBox.c_str(), false, false},
+                    StartCase{"WithMessageBox", WithMessageBox.c_str(), false, true},
+                    StartCase{"WithMessageBoxGivenANullPointer", WithMessageBox.c_str(), true,
+                              true}),
+    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PluginProcess, LoadRefusesASiteChangedSinceTheQuery) {
+    WriteSettings(AuthorSettings(true));
+    ASSERT_TRUE(Query());
+    sim::WriteCode(sim::SiteBFollowOn + 4, {0x51}); // another plugin, in between
+    const std::vector<Bytes> before = SiteCode();
+
+    EXPECT_FALSE(Load());
+
+    EXPECT_EQ(Log(), "query\r\nload\r\n"
+                     "Unexpected memory value at 0x  84acca: 0x51, expected: 0x50\r\n"
+                     "ERROR: incompatible SKSE plugin loaded!\r\n");
+    EXPECT_EQ(SiteCode(), before);
+    EXPECT_TRUE(sim::ProtectCalls().empty());
+}
+
+TEST_F(PluginProcess, ASecondLoadFindsItsOwnJumpsAndKeepsThem) {
+    ASSERT_TRUE(Query());
+    ASSERT_TRUE(Load());
+    const std::string firstLog = Log();
+    const std::vector<Bytes> patched = SiteCode();
+    ASSERT_EQ(patched[0][0], 0xE9);
+    ASSERT_EQ(patched[1][0], 0xE9);
+
+    EXPECT_FALSE(Load());
+
+    EXPECT_EQ(Log(), firstLog + "load\r\n" + MismatchLines(Sites[0], patched[0]) +
+                         MismatchLines(Sites[1], patched[1]) +
+                         "ERROR: incompatible SKSE plugin loaded!\r\n");
+    EXPECT_EQ(SiteCode(), patched);
+    EXPECT_EQ(sim::ProtectCalls().size(), 8u);
+}
+
+// A refused protection change, through the real DLL: the load stops with its own line after the
+// settings block, and the game runs its own code.
+struct ProtectionCase {
+    const char* name;
+    int refusedCall;
+    std::uintptr_t namedSite;
+};
+void PrintTo(const ProtectionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RefusedProtection : public PluginProcess,
+                          public testing::WithParamInterface<ProtectionCase> {};
+
+TEST_P(RefusedProtection, LeavesTheGamesCodeAndFailsTheLoad) {
+    WriteSettings(AuthorSettings(true));
+    ASSERT_TRUE(Query());
+    sim::RefuseProtectionCall(GetParam().refusedCall);
+
+    EXPECT_FALSE(Load());
+
+    char line[96];
+    std::snprintf(line, sizeof line,
+                  "ERROR: memory protection refused at 0x%08X, nothing was patched\r\n",
+                  static_cast<unsigned>(GetParam().namedSite));
+    EXPECT_EQ(Log(), "query\r\nload\r\n" + AuthorSettingsBlock(true) + line);
+    EXPECT_EQ(SiteCode(), UnpatchedCode());
+    for (const Site& site : Sites) {
+        EXPECT_EQ(ProtectionAt(site.address), GameCodeProtection);
+    }
+
+    sim::ClearCalls();
+    const sim::Resumed resumed = sim::RunGameAt(sim::SiteA, {1, 2, 3, 4});
+    EXPECT_EQ(resumed.at, sim::SiteABehindNotice);
+    ASSERT_EQ(sim::Calls().notices.size(), 1u);
+    EXPECT_EQ(sim::Calls().notices[0].text, sim::GameNoticeText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedProtection,
+    testing::Values(ProtectionCase{"BeforeTheFirstWrite", 1, sim::SiteA},
+                    // The opcode at site A's follow-on site is written and taken back.
+                    ProtectionCase{"BeforeADisplacement", 11, sim::SiteAFollowOn},
+                    ProtectionCase{"AtTheLastSite", 13, sim::SiteBFollowOn}),
+    [](const testing::TestParamInfo<ProtectionCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(PluginProcess, WithoutADocumentsFolderRunsWithoutALogFile) {
+    sim::SetFolderLookupFailure(static_cast<long>(0x80004005), 3);
+    BeginStdoutCapture(Join(folder, "stdout.txt"));
+    const bool accepted = Query();
+    const bool loaded = Load();
+    const std::string printed = EndStdoutCapture();
+
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(printed.rfind("SHGetFolderPath 00000005 failed (result = 80004005 lasterr = "
+                            "00000003)\n",
+                            0),
+              0u)
+        << printed;
+    const std::string tail = "query\nload\n" + DefaultSettingsBlock + "done\n\n";
+    std::string expectedTail;
+    for (const char c : tail) {
+        if (c != '\r') {
+            expectedTail += c;
+        }
+    }
+    ASSERT_GE(printed.size(), expectedTail.size());
+    EXPECT_EQ(printed.substr(printed.size() - expectedTail.size()), expectedTail);
+    EXPECT_FALSE(FileExists(documents));
+    EXPECT_NE(JumpTarget(sim::SiteA), 0u);
+}
+
+TEST_F(PluginProcess, WithALogPathTooLongRunsWithoutALogFile) {
+    // A Documents folder of 240 characters leaves no room for the log's relative path.
+    ASSERT_LT(folder.size(), 200u);
+    documents = folder + "\\" + std::string(240 - folder.size() - 1, 'd');
+    sim::SetDocumentsFolder(documents);
+
+    EXPECT_TRUE(Query());
+    EXPECT_TRUE(Load());
+    EXPECT_FALSE(FileExists(documents));
+    EXPECT_NE(JumpTarget(sim::SiteB), 0u);
+}
+
+// Refusals of the game through the patched sites, with the mod author's settings.
+struct RefusalCase {
+    const char* name;
+    std::uintptr_t site;
+    bool messageBox;
+    bool held;    // the item is held by a quest's quest-object alias
+    bool keyDown; // the override key (Q) is held
+    std::uintptr_t resumedAt;
+    const char* shown; // the notice's or message box's text; null: nothing is shown
+};
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+constexpr const char* Composed =
+    "Golden Claw (00039647) belongs to The Golden Claw [MS01ClawQuest 0001A2B3]";
+constexpr const char* Fallback = "Not yours to drop";
+
+class Refusal : public PluginProcess, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusal, ShowsTheTextAndResumesTheGameWithItsRegisters) {
+    const RefusalCase& c = GetParam();
+    WriteSettings(AuthorSettings(c.messageBox));
+    ASSERT_TRUE(Query());
+    ASSERT_TRUE(Load());
+    sim::ReplaceKeyState();
+    sim::SetKeyDown(0x51, c.keyDown);
+
+    const GameQuest* quest = sim::Quest(0x0001A2B3, "The Golden Claw", "MS01ClawQuest");
+    const GameForm* item = sim::NamedItem(0x00039647, "Golden Claw");
+    const ExtraData* holder = c.held ? sim::AliasInstances({sim::Instance(quest, sim::Alias(0x04))})
+                                     : sim::OtherExtraData();
+    const InventoryEntry* entry = sim::Entry(item, {sim::List({holder})});
+    const std::string logBefore = Log();
+    sim::ClearCalls();
+
+    const sim::Resumed resumed = sim::RefuseAt(c.site, entry);
+
+    EXPECT_EQ(resumed.at, c.resumedAt);
+    const auto entryRegister = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(entry));
+    const bool atA = c.site == sim::SiteA;
+    EXPECT_EQ(resumed.ebx, sim::SentinelEbx);
+    EXPECT_EQ(resumed.esi, atA ? sim::SentinelEsi : entryRegister);
+    EXPECT_EQ(resumed.edi, atA ? entryRegister : sim::SentinelEdi);
+    EXPECT_EQ(resumed.ebp, sim::SentinelEbp);
+    EXPECT_EQ(resumed.esp, resumed.espAtSite);
+
+    const sim::GameCalls& calls = sim::Calls();
+    if (!c.shown) {
+        // Past the notice call: the refused action goes ahead, with the fallback text in EAX.
+        EXPECT_STREQ(reinterpret_cast<const char*>(resumed.eax), Fallback);
+        EXPECT_TRUE(calls.notices.empty());
+        EXPECT_TRUE(calls.messageBoxes.empty());
+    } else if (c.messageBox) {
+        EXPECT_TRUE(calls.notices.empty());
+        ASSERT_EQ(calls.messageBoxes.size(), 1u);
+        const sim::MessageBoxCall& box = calls.messageBoxes[0];
+        EXPECT_EQ(box.text, c.shown);
+        const std::uint32_t* a = box.arguments;
+        EXPECT_EQ(std::vector<std::uint32_t>(a + 1, a + 7),
+                  (std::vector<std::uint32_t>{0, 0, 25, 4, GameMessageBoxWord, 0}));
+    } else {
+        EXPECT_TRUE(calls.messageBoxes.empty());
+        ASSERT_EQ(calls.notices.size(), 1u);
+        EXPECT_EQ(calls.notices[0].text, c.shown);
+        EXPECT_EQ(calls.notices[0].second, 0u);
+        EXPECT_EQ(calls.notices[0].third, 1u);
+    }
+
+    const bool composed = c.held && !c.keyDown;
+    EXPECT_EQ(Log(), logBefore + (composed ? "Item: 00039647 'Golden Claw'  Quest: 0001A2B3 "
+                                             "MS01ClawQuest 'The Golden Claw'\r\n"
+                                           : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refusal,
+    testing::Values(RefusalCase{"NoticeAtSiteA", sim::SiteA, false, true, false,
+                                sim::SiteABehindNotice, Composed},
+                    RefusalCase{"NoticeAtSiteB", sim::SiteB, false, true, false,
+                                sim::SiteBBehindNotice, Composed},
+                    RefusalCase{"FallbackForAnItemNoQuestHolds", sim::SiteA, false, false, false,
+                                sim::SiteABehindNotice, Fallback},
+                    RefusalCase{"OverrideKeyAtSiteB", sim::SiteB, false, true, true,
+                                sim::SiteBOverride, nullptr},
+                    RefusalCase{"OverrideKeySkipsTheMessageBox", sim::SiteA, true, true, true,
+                                sim::SiteAOverride, nullptr},
+                    RefusalCase{"MessageBoxAtSiteA", sim::SiteA, true, true, false,
+                                sim::SiteABehindNotice, Composed},
+                    RefusalCase{"MessageBoxWithTheFallbackAtSiteB", sim::SiteB, true, false, false,
+                                sim::SiteBBehindNotice, Fallback}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+} // namespace
