@@ -1,5 +1,7 @@
 #include "DebugLog.h"
 
+#include "FormatText.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -24,11 +26,7 @@ constexpr std::size_t FallbackSuffixLength = 1;
 constexpr int FallbackNames = 5;
 
 void WriteMessage(int level, const char* format, va_list args) {
-    // The Windows runtime's own formatter, which knows the I32 size prefix of the log's formats.
-    // It does not end a text that it cuts with a zero: it gets one byte less than the buffer,
-    // and that last byte is the zero.
-    _vsnprintf(MessageBuffer, sizeof MessageBuffer - 1, format, args);
-    MessageBuffer[sizeof MessageBuffer - 1] = '\0';
+    FormatTextList(MessageBuffer, sizeof MessageBuffer, format, args);
     if (LogFile && level <= FileThreshold) {
         std::fputs(MessageBuffer, LogFile);
         std::fflush(LogFile);

@@ -1,9 +1,9 @@
 #include "ComposeNotice.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "DebugLog.h"
+#include "FormatText.h"
 #include "GameAddresses.h"
 #include "GameRoutines.h"
 #include "MessageDraw.h"
@@ -19,12 +19,7 @@ struct FormIdText {
 
 FormIdText FormatFormId(std::uint32_t formId) {
     FormIdText text;
-    // The compiler's format check does not know the runtime's I32 size prefix in this mode.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat"
-#pragma GCC diagnostic ignored "-Wformat-extra-args"
-    std::snprintf(text.digits, sizeof text.digits, "%08I32X", formId);
-#pragma GCC diagnostic pop
+    FormatText(text.digits, sizeof text.digits, "%08I32X", formId);
     return text;
 }
 

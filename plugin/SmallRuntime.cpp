@@ -8,9 +8,7 @@
 // taken in (each object's unwind table refers to all of them), so these were half of the DLL.
 // Should the code ever call a helper that is not defined here, the library's object is taken in
 // after all and the link fails on the doubly defined helpers: it never goes silently wrong.
-#include <cstdarg>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -56,25 +54,3 @@ void __verbose_terminate_handler() {
 }
 
 } // namespace __gnu_cxx
-
-// The C++ headers send snprintf and vsnprintf to mingw's own formatter, which brings a
-// floating-point printer and wide-character conversions along. Here they go to the Windows
-// runtime's formatter, which knows every format the plugin uses (the I32 size prefix included),
-// with the standard's promises kept: a cut text still ends in a zero, and the result is the
-// length of the whole text.
-extern "C" int __mingw_vsnprintf(char* buffer, std::size_t size, const char* format, va_list args) {
-    if (size == 0) {
-        return _vscprintf(format, args);
-    }
-    va_list again;
-    va_copy(again, args);
-    int length = _vsnprintf(buffer, size, format, args);
-    if (length < 0 || static_cast<std::size_t>(length) == size) {
-        buffer[size - 1] = '\0';
-        if (length < 0) {
-            length = _vscprintf(format, again);
-        }
-    }
-    va_end(again);
-    return length;
-}

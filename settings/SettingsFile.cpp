@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "DebugLog.h"
+#include "FormatText.h"
 #include "MessageDraw.h"
 #include "Settings.h"
 
@@ -58,7 +59,7 @@ void LoadSettings() {
 void LoadMessagePool() {
     for (int n = 1; n <= PoolKeys; ++n) {
         char key[16];
-        std::snprintf(key, sizeof key, "Message%02d", n);
+        FormatText(key, sizeof key, "Message%02d", n);
         const TextValue value = ReadText(PoolSection, key, "");
         if (value.text[0] != '\0') {
             MessagePool.emplace_back(value.text);

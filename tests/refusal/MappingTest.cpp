@@ -3,7 +3,6 @@
 // Each case maps the DLL into a process of its own.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -13,6 +12,7 @@
 #include "Files.h"
 #include "GameImage.h"
 #include "PluginHost.h"
+#include "UnixPaths.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ constexpr std::uint32_t CellAtMapping = 0x00C0FFEE;
 constexpr std::uint32_t CellLater = 0x0BADCE11;
 
 std::string DllPath() {
-    std::string path = "Z:" TAMSORREL_DLL;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
+    return sim::WindowsPathOf(TAMSORREL_DLL);
 }
 
 // A game folder whose settings file turns the message box on, and a Documents folder for the log.

@@ -3,13 +3,13 @@
 // never crashes, and the editor gate refuses. Each case maps the DLL into a process of its own.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include <windows.h>
 
 #include "Files.h"
 #include "PluginHost.h"
+#include "UnixPaths.h"
 
 namespace {
 
@@ -20,9 +20,7 @@ constexpr std::uintptr_t MessageBoxWordCell = 0x01B17F94;
 void* const CellPage = reinterpret_cast<void*>(MessageBoxWordCell & ~std::uintptr_t{0xFFF});
 
 std::string DllPath() {
-    std::string path = "Z:" TAMSORREL_DLL;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
+    return sim::WindowsPathOf(TAMSORREL_DLL);
 }
 
 MEMORY_BASIC_INFORMATION CellRegion() {
