@@ -1,0 +1,53 @@
+#include "GameFolder.h"
+
+#include <cstdlib>
+
+#include <windows.h>
+
+#include "Files.h"
+#include "PluginHost.h"
+#include "Settings.h"
+#include "SettingsFile.h"
+
+namespace settings_testing {
+
+namespace {
+std::string FolderBefore;
+} // namespace
+
+std::string EnterFreshGameFolder() {
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(sizeof current, current);
+    FolderBefore = current;
+    const std::string folder = testing_files::FreshFolder();
+    SetCurrentDirectoryA(folder.c_str());
+    Settings = PluginSettings{};
+    MessagePool.clear();
+    return folder;
+}
+
+void LeaveGameFolder() {
+    SetCurrentDirectoryA(FolderBefore.c_str());
+}
+
+void WriteSettingsFile(const std::string& gameFolder, const std::string& bytes) {
+    testing_files::WriteFile(sim::SettingsFilePath(gameFolder), bytes);
+}
+
+std::string LoadAndLogSettings(const std::string& gameFolder) {
+    testing_files::BeginStdoutCapture(testing_files::Join(gameFolder, "log.txt"));
+    LoadSettings();
+    LogSettings();
+    return testing_files::EndStdoutCapture();
+}
+
+std::vector<std::uint32_t> RandAfterSeed(std::uint32_t seed, std::size_t count) {
+    std::srand(seed);
+    std::vector<std::uint32_t> values;
+    for (std::size_t i = 0; i < count; ++i) {
+        values.push_back(static_cast<std::uint32_t>(std::rand()));
+    }
+    return values;
+}
+
+} // namespace settings_testing

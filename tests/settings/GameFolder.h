@@ -1,0 +1,28 @@
+// A game folder of its own for each settings test, made the current folder as the game's folder
+// is, with the plugin's settings back in the state in which the library is mapped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace settings_testing {
+
+// Makes a fresh game folder the current folder and puts the built-in settings and an empty pool
+// back in place. Returns the folder.
+std::string EnterFreshGameFolder();
+
+// Returns to the folder that was current before.
+void LeaveGameFolder();
+
+// Writes the settings file of the game folder, byte for byte.
+void WriteSettingsFile(const std::string& gameFolder, const std::string& bytes);
+
+// Runs LoadSettings and LogSettings and hands back what they wrote to the log, as its copy on
+// standard output shows it: one line per message.
+std::string LoadAndLogSettings(const std::string& gameFolder);
+
+// What the runtime's own rand gives after srand(seed), on the calling thread.
+std::vector<std::uint32_t> RandAfterSeed(std::uint32_t seed, std::size_t count);
+
+} // namespace settings_testing

@@ -1,0 +1,282 @@
+// Reading real settings files through the platform's profile reader: what each kind of value is
+// stored as, the whole settings block in the log, and whether the load seeds the draw generator.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "GameFolder.h"
+#include "MessageDraw.h"
+#include "Settings.h"
+
+namespace {
+
+using namespace settings_testing;
+
+// Set before every load, so that a generator left alone by the load is told from one seeded.
+constexpr std::uint32_t SeedBeforeLoad = 0x5EED;
+constexpr std::size_t DrawsCompared = 8;
+
+struct Stored {
+    std::string message = "{item name} locked by: {quest name}";
+    std::string fallbackMessage = "Quest Item!";
+    std::int32_t questItemOverrideKey = 0;
+    bool detailedLog = false;
+    bool showMessageBox = false;
+    bool pickRandomMessage = false;
+    std::vector<std::string> pool = {};
+};
+
+struct LoadCase {
+    std::string name;
+    std::optional<std::string> file; // none: the game folder has no settings file
+    std::string log;                 // everything the load and the settings block write
+    Stored stored = {};
+    bool seeded = false; // the generator is seeded from the time of the load
+};
+
+void PrintTo(const LoadCase& loadCase, std::ostream* out) {
+    *out << loadCase.name;
+}
+
+const std::string BuiltInBlock = "== Settings ==\n"
+                                 "Message = '{item name} locked by: {quest name}'\n"
+                                 "FallbackMessage = 'Quest Item!'\n"
+                                 "QuestItemOverrideKey = 0x0\n"
+                                 "DetailedLog = 0\n"
+                                 "ShowMessageBox = 0\n"
+                                 "PickRandomMessage = 0\n"
+                                 "==============\n";
+
+const std::string PoolError = "ERROR: Unable to load messages! Setting PickRandomMessage = 0!\n";
+
+LoadCase KeyCase(const std::string& name, const std::string& value, std::int32_t stored,
+                 const std::string& logged) {
+    return {.name = name,
+            .file = "[Main]\r\nQuestItemOverrideKey=" + value + "\r\n",
+            .log = "== Settings ==\n"
+                   "Message = '{item name} locked by: {quest name}'\n"
+                   "FallbackMessage = 'Quest Item!'\n"
+                   "QuestItemOverrideKey = " +
+                   logged +
+                   "\n"
+                   "DetailedLog = 0\n"
+                   "ShowMessageBox = 0\n"
+                   "PickRandomMessage = 0\n"
+                   "==============\n",
+            .stored = {.questItemOverrideKey = stored}};
+}
+
+// Random choice on, and a block that counts the pool.
+std::string RandomBlock(int count) {
+    return "== Settings ==\n"
+           "Message = '{item name} locked by: {quest name}'\n"
+           "FallbackMessage = 'Quest Item!'\n"
+           "QuestItemOverrideKey = 0x0\n"
+           "DetailedLog = 0\n"
+           "ShowMessageBox = 0\n"
+           "PickRandomMessage = 1\n"
+           "Random Messages Loaded: " +
+           std::to_string(count) +
+           "\n"
+           "==============\n";
+}
+
+std::string PoolKey(int n) {
+    char key[16];
+    std::snprintf(key, sizeof key, "Message%02d", n);
+    return key;
+}
+
+// A value of the given length that tells its key apart from every other.
+std::string PoolValue(int n, std::size_t length) {
+    std::string value = PoolKey(n) + " ";
+    value.resize(length, static_cast<char>('a' + n % 26));
+    return value;
+}
+
+std::string FullPoolSection(std::size_t valueLength) {
+    std::string section = "[Random Messages]\r\n";
+    for (int n = 1; n <= 99; ++n) {
+        section += PoolKey(n) + "=" + PoolValue(n, valueLength) + "\r\n";
+    }
+    return section;
+}
+
+std::vector<std::string> FullPool(std::size_t entryLength) {
+    std::vector<std::string> pool;
+    for (int n = 1; n <= 99; ++n) {
+        pool.push_back(PoolValue(n, entryLength));
+    }
+    return pool;
+}
+
+std::string Text(std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        text += static_cast<char>('A' + i % 26);
+    }
+    return text;
+}
+
+std::vector<LoadCase> Cases() {
+    return {
+        {.name = "NoFile", .file = std::nullopt, .log = BuiltInBlock},
+        {.name = "NoMainSection",
+         .file = "[Other]\r\nMessage=elsewhere\r\nPickRandomMessage=1\r\n"
+                 "[Random Messages]\r\nMessage01=unread\r\n",
+         .log = BuiltInBlock},
+        KeyCase("KeyHexadecimal", "0x51", 81, "0x51"),
+        KeyCase("KeyDecimal", "81", 81, "0x51"),
+        KeyCase("KeyOctal", "0121", 81, "0x51"),
+        KeyCase("KeyMinusOne", "-1", -1, "0xffffffff"),
+        KeyCase("KeyLetter", "Q", 0, "0x0"),
+        KeyCase("KeyPastTheTop", "4294967377", 2147483647, "0x7fffffff"),
+        KeyCase("KeyPastTheBottom", "-2147483649", -2147483647 - 1, "0x80000000"),
+        {.name = "FlagsStoredAsOne",
+         .file = "[Main]\r\nDetailedLog=5\r\nShowMessageBox=2\r\n",
+         .log = "== Settings ==\n"
+                "Message = '{item name} locked by: {quest name}'\n"
+                "FallbackMessage = 'Quest Item!'\n"
+                "QuestItemOverrideKey = 0x0\n"
+                "DetailedLog = 1\n"
+                "ShowMessageBox = 1\n"
+                "PickRandomMessage = 0\n"
+                "==============\n",
+         .stored = {.detailedLog = true, .showMessageBox = true}},
+        {.name = "PoolWithAGap",
+         .file = "[Main]\r\nPickRandomMessage=1\r\n"
+                 "[Random Messages]\r\nMessage01=first {item name}\r\nMessage03=third\r\n",
+         .log = RandomBlock(2),
+         .stored = {.pickRandomMessage = true, .pool = {"first {item name}", "third"}},
+         .seeded = true},
+        {.name = "PoolKeepsDuplicates",
+         .file = "[Main]\r\nPickRandomMessage=1\r\n"
+                 "[Random Messages]\r\nMessage05=twice\r\nMessage06=twice\r\n",
+         .log = RandomBlock(2),
+         .stored = {.pickRandomMessage = true, .pool = {"twice", "twice"}},
+         .seeded = true},
+        {.name = "PoolReadsOnlyTwoDigitKeys",
+         .file = "[Main]\r\nPickRandomMessage=1\r\n"
+                 "[Random Messages]\r\nMessage1=one digit\r\nMessage100=three digits\r\n"
+                 "Message02=two digits\r\n",
+         .log = RandomBlock(1),
+         .stored = {.pickRandomMessage = true, .pool = {"two digits"}},
+         .seeded = true},
+        {.name = "RandomWithoutPoolSection",
+         .file = "[Main]\r\nPickRandomMessage=1\r\n",
+         .log = PoolError + BuiltInBlock,
+         .seeded = true},
+        {.name = "RandomWithOnlyEmptyOrUnreadKeys",
+         .file = "[Main]\r\nPickRandomMessage=1\r\n"
+                 "[Random Messages]\r\nMessage01=\r\nMessage1=one digit\r\nMessage100=three\r\n",
+         .log = PoolError + BuiltInBlock,
+         .seeded = true},
+        {.name = "RandomOffWithAFullPoolSection",
+         .file = "[Main]\r\nPickRandomMessage=0\r\n" + FullPoolSection(20),
+         .log = BuiltInBlock},
+        {.name = "LongMessageCutAt599",
+         .file = "[Main]\r\nMessage=" + Text(700) + "\r\nFallbackMessage=" + Text(600) + "\r\n",
+         .log = "== Settings ==\n"
+                "Message = '" +
+                Text(599) +
+                "'\n"
+                "FallbackMessage = '" +
+                Text(599) +
+                "'\n"
+                "QuestItemOverrideKey = 0x0\n"
+                "DetailedLog = 0\n"
+                "ShowMessageBox = 0\n"
+                "PickRandomMessage = 0\n"
+                "==============\n",
+         .stored = {.message = Text(599), .fallbackMessage = Text(599)}},
+        {.name = "PercentSignsLoggedUnchanged",
+         .file = "[Main]\r\nMessage=100% {item name} %s %d %n %%\r\nFallbackMessage=%s%x\r\n",
+         .log = "== Settings ==\n"
+                "Message = '100% {item name} %s %d %n %%'\n"
+                "FallbackMessage = '%s%x'\n"
+                "QuestItemOverrideKey = 0x0\n"
+                "DetailedLog = 0\n"
+                "ShowMessageBox = 0\n"
+                "PickRandomMessage = 0\n"
+                "==============\n",
+         .stored = {.message = "100% {item name} %s %d %n %%", .fallbackMessage = "%s%x"}},
+        {.name = "EmptyValues",
+         .file = "[Main]\r\nMessage=\r\nFallbackMessage=\r\nQuestItemOverrideKey=\r\n"
+                 "PickRandomMessage=1\r\n[Random Messages]\r\nMessage01=\r\nMessage02=second\r\n",
+         .log = "== Settings ==\n"
+                "Message = ''\n"
+                "FallbackMessage = ''\n"
+                "QuestItemOverrideKey = 0x0\n"
+                "DetailedLog = 0\n"
+                "ShowMessageBox = 0\n"
+                "PickRandomMessage = 1\n"
+                "Random Messages Loaded: 1\n"
+                "==============\n",
+         .stored =
+             {.message = "", .fallbackMessage = "", .pickRandomMessage = true, .pool = {"second"}},
+         .seeded = true},
+        {.name = "FullPoolOfLongEntries",
+         .file = "[Main]\r\nPickRandomMessage=1\r\n" + FullPoolSection(600),
+         .log = RandomBlock(99),
+         .stored = {.pickRandomMessage = true, .pool = FullPool(599)},
+         .seeded = true},
+    };
+}
+
+class LoadSettingsCase : public testing::TestWithParam<LoadCase> {
+  protected:
+    void SetUp() override {
+        folder = EnterFreshGameFolder();
+        SeedMessageDraw(SeedBeforeLoad);
+    }
+    void TearDown() override { LeaveGameFolder(); }
+
+    std::string folder;
+};
+
+TEST_P(LoadSettingsCase, StoresTheValuesAndLogsTheSettingsBlock) {
+    const LoadCase& loadCase = GetParam();
+    if (loadCase.file) {
+        WriteSettingsFile(folder, *loadCase.file);
+    }
+    const std::time_t loadStart = std::time(nullptr);
+    const std::string log = LoadAndLogSettings(folder);
+    const std::time_t loadEnd = std::time(nullptr);
+
+    EXPECT_EQ(log, loadCase.log);
+    const Stored& stored = loadCase.stored;
+    EXPECT_EQ(Settings.Message, stored.message);
+    EXPECT_EQ(Settings.FallbackMessage, stored.fallbackMessage);
+    EXPECT_EQ(Settings.QuestItemOverrideKey, stored.questItemOverrideKey);
+    EXPECT_EQ(Settings.DetailedLog, stored.detailedLog);
+    EXPECT_EQ(Settings.ShowMessageBox, stored.showMessageBox);
+    EXPECT_EQ(Settings.PickRandomMessage, stored.pickRandomMessage);
+    EXPECT_EQ(MessagePool, stored.pool);
+
+    std::vector<std::uint32_t> draws;
+    for (std::size_t i = 0; i < DrawsCompared; ++i) {
+        draws.push_back(NextMessageDraw());
+    }
+    if (loadCase.seeded) {
+        bool fromLoadTime = false;
+        for (std::time_t t = loadStart; t <= loadEnd; ++t) {
+            fromLoadTime |= draws == RandAfterSeed(static_cast<std::uint32_t>(t), DrawsCompared);
+        }
+        EXPECT_TRUE(fromLoadTime) << "the draws do not follow rand seeded with the load's time";
+    } else {
+        EXPECT_EQ(draws, RandAfterSeed(SeedBeforeLoad, DrawsCompared))
+            << "the load seeded the generator";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsFiles, LoadSettingsCase, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<LoadCase>& info) {
+                             return info.param.name;
+                         });
+
+} // namespace
