@@ -95,6 +95,18 @@ void SetFolderLookupFailure(long result, unsigned long lastError) {
     FolderLastError = lastError;
 }
 
+std::string DescribeProtectCalls(const std::vector<ProtectCall>& calls) {
+    std::string text;
+    for (const ProtectCall& call : calls) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%08X %u %02lX%s\n", call.address,
+                      static_cast<unsigned>(call.size), call.protection,
+                      call.refused ? " refused" : "");
+        text += line;
+    }
+    return text;
+}
+
 void ReplaceProtection() {
     Replace(ProtectReplacement, "kernel32.dll", "VirtualProtect",
             reinterpret_cast<const void*>(ProtectDouble));

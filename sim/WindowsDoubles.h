@@ -29,6 +29,8 @@ struct ProtectCall {
     unsigned long protection;
     bool refused;
 };
+// One line per call: address, size, protection in hexadecimal, and " refused" for a refused one.
+std::string DescribeProtectCalls(const std::vector<ProtectCall>& calls);
 void ReplaceProtection();
 void RestoreProtection();
 void RefuseProtectionCall(int number);  // 0: refuse none

@@ -52,18 +52,6 @@ Bytes JumpToStub(const Row& row) {
     return Jump(row.site, reinterpret_cast<std::uintptr_t>(row.stub));
 }
 
-std::string Describe(const std::vector<sim::ProtectCall>& calls) {
-    std::string text;
-    for (const sim::ProtectCall& call : calls) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%08X %u %02lX%s\n", call.address,
-                      static_cast<unsigned>(call.size), call.protection,
-                      call.refused ? " refused" : "");
-        text += line;
-    }
-    return text;
-}
-
 // The four calls of one jump: opcode, then displacement, each made writable and set back.
 std::vector<sim::ProtectCall> ProtectionOfJumps(const std::vector<std::uintptr_t>& sites) {
     std::vector<sim::ProtectCall> calls;
@@ -162,7 +150,7 @@ TEST_P(RelativeJump, IsTheOpcodeThenTheDisplacementEachWithItsOwnProtectionChang
     EXPECT_TRUE(WriteRelativeJump(sim::SiteB, target));
 
     EXPECT_EQ(sim::ReadCode(sim::SiteB, 5), Jump(sim::SiteB, GetParam().target));
-    EXPECT_EQ(Describe(sim::ProtectCalls()), Describe(ProtectionOfJumps({sim::SiteB})));
+    EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()), sim::DescribeProtectCalls(ProtectionOfJumps({sim::SiteB})));
     EXPECT_EQ(ProtectionAt(sim::SiteB), GameCodeProtection);
     EXPECT_EQ(Logged(), "");
 }
@@ -227,7 +215,7 @@ TEST_P(Installation, WritesTheJumpsToTheStubsInTableOrder) {
             << "row " << i;
         EXPECT_EQ(ProtectionAt(row.site), GameCodeProtection) << "row " << i;
     }
-    EXPECT_EQ(Describe(sim::ProtectCalls()), Describe(ProtectionOfJumps(WrittenSites())));
+    EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()), sim::DescribeProtectCalls(ProtectionOfJumps(WrittenSites())));
     EXPECT_EQ(Logged(), "");
 }
 
@@ -281,13 +269,13 @@ TEST_P(RefusedProtection, LeavesEitherEveryJumpOrTheGamesCode) {
     const std::vector<sim::ProtectCall>& calls = sim::ProtectCalls();
     const std::vector<sim::ProtectCall> upToRefusal(
         calls.begin(), calls.begin() + std::min<std::size_t>(refused, calls.size()));
-    EXPECT_EQ(Describe(upToRefusal),
-              Describe(std::vector<sim::ProtectCall>(normal.begin(), normal.begin() + refused)));
+    EXPECT_EQ(sim::DescribeProtectCalls(upToRefusal),
+              sim::DescribeProtectCalls(std::vector<sim::ProtectCall>(normal.begin(), normal.begin() + refused)));
 
     if (makingWritable) {
         // Nothing more is written: what follows only puts the game's code back.
         for (std::size_t i = refused; i < calls.size(); ++i) {
-            EXPECT_NE(calls[i].size, 4u) << Describe(calls);
+            EXPECT_NE(calls[i].size, 4u) << sim::DescribeProtectCalls(calls);
         }
         for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(sim::ReadCode(Rows[i].site, 5), Rows[i].unpatched) << "row " << i;
@@ -301,9 +289,9 @@ TEST_P(RefusedProtection, LeavesEitherEveryJumpOrTheGamesCode) {
     } else {
         // The same calls go on. The code whose protection was not set back stays writable, and
         // a later change reports that as the protection to return to: that is all it costs.
-        ASSERT_EQ(calls.size(), normal.size()) << Describe(calls);
+        ASSERT_EQ(calls.size(), normal.size()) << sim::DescribeProtectCalls(calls);
         for (std::size_t i = refused; i < calls.size(); ++i) {
-            EXPECT_EQ(calls[i].address, normal[i].address) << Describe(calls);
+            EXPECT_EQ(calls[i].address, normal[i].address) << sim::DescribeProtectCalls(calls);
             EXPECT_EQ(calls[i].size, 4u);
             if (i % 2 == 0) {
                 EXPECT_EQ(calls[i].protection, static_cast<unsigned long>(PAGE_EXECUTE_READWRITE));

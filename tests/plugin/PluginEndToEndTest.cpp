@@ -106,18 +106,6 @@ std::string MismatchLines(const Site& site, const Bytes& found) {
     return lines;
 }
 
-std::string Describe(const std::vector<sim::ProtectCall>& calls) {
-    std::string text;
-    for (const sim::ProtectCall& call : calls) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%08X %u %02lX%s\n", call.address,
-                      static_cast<unsigned>(call.size), call.protection,
-                      call.refused ? " refused" : "");
-        text += line;
-    }
-    return text;
-}
-
 // The four calls of each jump, opcode then displacement, for the first `rows` rows.
 std::string ProtectionOfJumps(std::size_t rows) {
     std::vector<sim::ProtectCall> calls;
@@ -127,7 +115,7 @@ std::string ProtectionOfJumps(std::size_t rows) {
             calls.push_back({start, 4, GameCodeProtection, false});
         }
     }
-    return Describe(calls);
+    return sim::DescribeProtectCalls(calls);
 }
 
 unsigned long ProtectionAt(std::uintptr_t address) {
@@ -337,7 +325,7 @@ TEST_P(StartUp, LogsTheSettingsAndWritesTheJumps) {
             EXPECT_NE(targets[i], targets[j]) << i << " " << j;
         }
     }
-    EXPECT_EQ(Describe(sim::ProtectCalls()), ProtectionOfJumps(written));
+    EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()), ProtectionOfJumps(written));
 }
 
 const std::string WithoutMessageBox = AuthorSettings(false);
