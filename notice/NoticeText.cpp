@@ -52,8 +52,9 @@ std::string ExpandTemplate(std::string_view templateText, const NoticeValues& va
         {"{quest editorid}", values.questEditorId},
     };
 
-    // Two buffers take turns as source and result, so a notice costs at most one allocation for
-    // each of them however many passes find something.
+    // Two buffers take turns as source and result, so the passes share two allocations; a pass
+    // allocates again only when its result outgrows the buffer it writes into. The built-in
+    // template costs two.
     std::string buffers[2];
     int current = -1; // none yet: the text is still the template itself
     std::string_view text = templateText;

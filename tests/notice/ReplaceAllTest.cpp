@@ -1,0 +1,64 @@
+// ReplaceAll, the one placeholder pass: every occurrence replaced, the search resuming just
+// behind each inserted text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "NoticeText.h"
+
+namespace {
+
+struct ReplaceCase {
+    const char* text;
+    const char* pattern;
+    const char* replacement;
+    const char* expected;
+};
+
+const ReplaceCase ReplaceCases[] = {
+    {"a-b-a", "a", "xyz", "xyz-b-xyz"},
+    {"abc", "zz", "Q", "abc"},
+    {"", "{br}", "\n", ""},
+    {"{br}", "{br}", "\n", "\n"},
+    {"{br}{br}", "{br}", "", ""},
+    {"end{br}", "{br}", "\n", "end\n"},
+    // The inserted text is not searched again.
+    {"aaa", "a", "aa", "aaaaaa"},
+    {"{item name}", "{item name}", "<{item name}>", "<{item name}>"},
+    // Occurrences do not overlap: the search goes on behind the one replaced.
+    {"aaa", "aa", "X", "Xa"},
+    // Removing an occurrence does not join what stood before it with what follows.
+    {"aabb", "ab", "", "ab"},
+    {"{{br}br}", "{br}", "\n", "{\nbr}"},
+};
+
+class ReplaceAllTable : public testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceAllTable, ReplacesEveryOccurrence) {
+    std::string text = GetParam().text;
+    ReplaceAll(text, GetParam().pattern, GetParam().replacement);
+    EXPECT_EQ(text, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTable, testing::ValuesIn(ReplaceCases));
+
+// Pattern and replacement may be views into the very text being changed.
+TEST(ReplaceAll, PatternAndReplacementMayLieInTheTextItself) {
+    std::string text = "ab-ab-ab";
+    const std::string_view view = text;
+    ReplaceAll(text, view.substr(0, 2), view);
+    EXPECT_EQ(text, "ab-ab-ab-ab-ab-ab-ab-ab-ab");
+}
+
+TEST(ReplaceAll, ReplacesAcrossALongText) {
+    std::string text;
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+        text += "x{quest name}";
+        expected += "xQuest";
+    }
+    ReplaceAll(text, "{quest name}", "Quest");
+    EXPECT_EQ(text, expected);
+}
+
+} // namespace
