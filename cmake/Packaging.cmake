@@ -1,0 +1,35 @@
+# The release: the numbers of the DLL's version resource, and the mod archive that CPack makes
+# (cpack in the build folder). The archive's root maps onto the game's Data folder. Two builds of
+# one commit give the same archive, byte for byte.
+
+# The version resource (plugin/version.rc) shows the project's version.
+target_compile_definitions(tamsorrel PRIVATE
+    $<$<COMPILE_LANGUAGE:RC>:TAMSORREL_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}>
+    $<$<COMPILE_LANGUAGE:RC>:TAMSORREL_VERSION_MINOR=${PROJECT_VERSION_MINOR}>
+    $<$<COMPILE_LANGUAGE:RC>:TAMSORREL_VERSION_PATCH=${PROJECT_VERSION_PATCH}>)
+# The linker would stamp the DLL with the time of the link; without the stamp, the same sources
+# give the same DLL.
+target_link_options(tamsorrel PRIVATE -Wl,--no-insert-timestamp)
+
+# What a mod manager puts into the game's Data folder.
+install(FILES $<TARGET_FILE:tamsorrel> "${PROJECT_SOURCE_DIR}/package/tamsorrel.ini"
+        DESTINATION SKSE/Plugins)
+
+# CPack stages the files of the install rules above, and package/MakeArchive.cmake turns them into
+# the ZIP file. CPack's own ZIP writer takes each staged file's access and change times and owner
+# into the archive, which differ from build to build; tamsorrel-zip writes none of them.
+add_executable(tamsorrel_zip "${PROJECT_SOURCE_DIR}/package/ZipArchive.cpp")
+set_target_properties(tamsorrel_zip PROPERTIES OUTPUT_NAME tamsorrel-zip
+                      RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/package")
+
+set(CPACK_GENERATOR External)
+set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT "${PROJECT_SOURCE_DIR}/package/MakeArchive.cmake")
+set(CPACK_PACKAGE_NAME tamsorrel)
+set(CPACK_PACKAGE_VENDOR tamsorrel)
+set(CPACK_PACKAGE_FILE_NAME "tamsorrel-${PROJECT_VERSION}")
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_TAMSORREL_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_TAMSORREL_ZIP "${CMAKE_BINARY_DIR}/package/tamsorrel-zip.exe")
+set(CPACK_TAMSORREL_EMULATOR "${CMAKE_CROSSCOMPILING_EMULATOR}")
+include(CPack)
