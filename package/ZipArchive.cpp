@@ -18,7 +18,7 @@
 namespace {
 
 struct Entry {
-    std::string name;  // with '/' between folders; a folder's name ends in '/'
+    std::string name; // with '/' between folders; a folder's name ends in '/'
     std::string data;
     std::uint32_t crc = 0;
     std::uint32_t offset = 0;
@@ -64,22 +64,22 @@ void Put32(std::string& out, std::uint32_t value) {
     Put16(out, value >> 16);
 }
 
-constexpr std::uint32_t VersionNeeded = 10;  // stored entries, folders
-constexpr std::uint32_t MadeByDos = 20;      // DOS attributes, version 2.0
+constexpr std::uint32_t VersionNeeded = 10; // stored entries, folders
+constexpr std::uint32_t MadeByDos = 20;     // DOS attributes, version 2.0
 constexpr std::uint32_t FileAttribute = 0x20, FolderAttribute = 0x10;
 
 // The fields that the local and the central header share, from "version needed" on.
 void PutCommon(std::string& out, const Entry& entry, DosTime when) {
     Put16(out, VersionNeeded);
-    Put16(out, 0);  // no flags
-    Put16(out, 0);  // stored
+    Put16(out, 0); // no flags
+    Put16(out, 0); // stored
     Put16(out, when.time);
     Put16(out, when.date);
     Put32(out, entry.crc);
     Put32(out, static_cast<std::uint32_t>(entry.data.size()));
     Put32(out, static_cast<std::uint32_t>(entry.data.size()));
     Put16(out, static_cast<std::uint32_t>(entry.name.size()));
-    Put16(out, 0);  // no extra field
+    Put16(out, 0); // no extra field
 }
 
 std::string Archive(std::vector<Entry>& entries, DosTime when) {
@@ -96,9 +96,9 @@ std::string Archive(std::vector<Entry>& entries, DosTime when) {
         Put32(out, 0x02014B50);
         Put16(out, MadeByDos);
         PutCommon(out, entry, when);
-        Put16(out, 0);  // no comment
-        Put16(out, 0);  // disk 0
-        Put16(out, 0);  // no internal attributes
+        Put16(out, 0); // no comment
+        Put16(out, 0); // disk 0
+        Put16(out, 0); // no internal attributes
         Put32(out, entry.name.back() == '/' ? FolderAttribute : FileAttribute);
         Put32(out, entry.offset);
         out += entry.name;
@@ -111,7 +111,7 @@ std::string Archive(std::vector<Entry>& entries, DosTime when) {
     Put16(out, static_cast<std::uint32_t>(entries.size()));
     Put32(out, directorySize);
     Put32(out, directoryStart);
-    Put16(out, 0);  // no comment
+    Put16(out, 0); // no comment
     return out;
 }
 
@@ -128,7 +128,8 @@ bool ReadWhole(const std::string& path, std::string& bytes) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: tamsorrel-zip <archive> <seconds since 1970> <name>=<file>...\n");
+        std::fprintf(stderr,
+                     "usage: tamsorrel-zip <archive> <seconds since 1970> <name>=<file>...\n");
         return 2;
     }
     const long long seconds = std::atoll(argv[2]);

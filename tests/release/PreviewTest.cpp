@@ -72,12 +72,12 @@ enum class Game { NoSettingsFile, SettingsFile, SettingsFileIsAFolder, NoGameFol
 struct PreviewCase {
     const char* name;
     Game game;
-    std::string settings;  // the settings file, for Game::SettingsFile
+    std::string settings; // the settings file, for Game::SettingsFile
     std::vector<std::string> options;
     DWORD exitCode;
-    std::vector<std::string> out;  // fragments of standard output, in this order
+    std::vector<std::string> out; // fragments of standard output, in this order
     std::vector<std::string> absent;
-    std::string err;  // a fragment of standard error; empty: nothing there
+    std::string err; // a fragment of standard error; empty: nothing there
 };
 
 // The text the preview shows for a refusal at both sites of one sample item.
@@ -104,13 +104,14 @@ const PreviewCase Cases[] = {
          BothSites("notice       Torn Map locked by: TornMapQuest\n") +
          BothSites("notice       (item) locked by: A Gift for the Jarl\n") +
          std::vector<std::string>{"4. \"Iron Dagger\""} + BothSites("notice       Quest Item!\n") +
-         std::vector<std::string>{"The plugin's log, Documents\\My Games\\Skyrim\\SKSE\\tamsorrel.log:\n"
-                                  "  query\n  load\n  == Settings ==\n"
-                                  "  Message = '{item name} locked by: {quest name}'\n"
-                                  "  FallbackMessage = 'Quest Item!'\n"
-                                  "  QuestItemOverrideKey = 0x0\n  DetailedLog = 0\n"
-                                  "  ShowMessageBox = 0\n  PickRandomMessage = 0\n"
-                                  "  ==============\n  done\n\n"},
+         std::vector<std::string>{
+             "The plugin's log, Documents\\My Games\\Skyrim\\SKSE\\tamsorrel.log:\n"
+             "  query\n  load\n  == Settings ==\n"
+             "  Message = '{item name} locked by: {quest name}'\n"
+             "  FallbackMessage = 'Quest Item!'\n"
+             "  QuestItemOverrideKey = 0x0\n  DetailedLog = 0\n"
+             "  ShowMessageBox = 0\n  PickRandomMessage = 0\n"
+             "  ==============\n  done\n\n"},
      {"Warnings", "\r"},
      ""},
     {"EveryPlaceholderInAMessageBox",
@@ -200,7 +201,8 @@ const PreviewCase Cases[] = {
      "ShowMessageBox=true\n"
      "PickRandomMessage=1\n"
      "[Random Messages]\n"
-     "Message05=" + LongText + "\n",
+     "Message05=" +
+         LongText + "\n",
      {},
      0,
      {"  line 2: {Item Name} in Message is shown as written: placeholders must match exactly, "
@@ -337,8 +339,7 @@ std::string FromThePlayersView(const std::string& out) {
 TEST(ShippedSettingsFile, ChangesNothingAgainstTheBuiltInValues) {
     const std::string folder = FreshFolder();
     const std::string shipped = Join(folder, "shipped"), none = Join(folder, "none");
-    WriteFile(Join(shipped, "Data\\SKSE\\Plugins\\tamsorrel.ini"),
-              ReadFile(TAMSORREL_SHIPPED_INI));
+    WriteFile(Join(shipped, "Data\\SKSE\\Plugins\\tamsorrel.ini"), ReadFile(TAMSORREL_SHIPPED_INI));
     CreateDirectoryA(none.c_str(), nullptr);
     CreateDirectoryA(Join(none, "Data").c_str(), nullptr);
 

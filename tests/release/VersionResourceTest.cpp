@@ -12,8 +12,7 @@ namespace {
 struct VersionBlock {
     std::vector<char> bytes;
 
-    template <typename T>
-    const T* Find(const std::string& path, UINT& size) const {
+    template <typename T> const T* Find(const std::string& path, UINT& size) const {
         void* value = nullptr;
         size = 0;
         if (!VerQueryValueA(bytes.data(), path.c_str(), &value, &size)) {
@@ -61,8 +60,8 @@ TEST(VersionResource, NamesTheProductInTheBlockItsTranslationNames) {
     const auto* translation = block.Find<WORD>("\\VarFileInfo\\Translation", size);
     ASSERT_NE(translation, nullptr);
     ASSERT_EQ(size, 2 * sizeof(WORD));
-    EXPECT_EQ(translation[0], 0x0409);  // U.S. English
-    EXPECT_EQ(translation[1], 1200);    // Unicode
+    EXPECT_EQ(translation[0], 0x0409); // U.S. English
+    EXPECT_EQ(translation[1], 1200);   // Unicode
     char prefix[64];
     std::snprintf(prefix, sizeof prefix, "\\StringFileInfo\\%04x%04x\\", translation[0],
                   translation[1]);
@@ -71,12 +70,9 @@ TEST(VersionResource, NamesTheProductInTheBlockItsTranslationNames) {
         const char* name;
         const char* value;
     } expected[] = {
-        {"FileVersion", TAMSORREL_VERSION},
-        {"ProductVersion", TAMSORREL_VERSION},
-        {"ProductName", "tamsorrel"},
-        {"FileDescription", TAMSORREL_DESCRIPTION},
-        {"OriginalFilename", "tamsorrel.dll"},
-        {"InternalName", "tamsorrel"},
+        {"FileVersion", TAMSORREL_VERSION},    {"ProductVersion", TAMSORREL_VERSION},
+        {"ProductName", "tamsorrel"},          {"FileDescription", TAMSORREL_DESCRIPTION},
+        {"OriginalFilename", "tamsorrel.dll"}, {"InternalName", "tamsorrel"},
     };
     for (const auto& entry : expected) {
         const char* text = block.Find<char>(prefix + std::string(entry.name), size);

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int PluginRefused = 1;
-constexpr int CannotRun = 2;  // wrong arguments, no plugin, no readable game folder
+constexpr int CannotRun = 2; // wrong arguments, no plugin, no readable game folder
 
 constexpr const char* Usage =
     "usage: tamsorrel-preview <game folder> [--key] [--dll <tamsorrel.dll>]\n"
@@ -113,8 +113,8 @@ bool ReadWhole(const std::string& path, std::string& bytes) {
 std::string MakeScratchFolder() {
     char temp[MAX_PATH];
     const DWORD length = GetTempPathA(sizeof temp, temp);
-    std::string folder = std::string(temp, length) + "tamsorrel-preview-" +
-                         std::to_string(GetCurrentProcessId());
+    std::string folder =
+        std::string(temp, length) + "tamsorrel-preview-" + std::to_string(GetCurrentProcessId());
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     std::filesystem::create_directories(folder + "\\Documents", ignored);
@@ -181,7 +181,7 @@ void PrintLines(const std::string& text) {
 }
 
 struct Refusal {
-    std::string label;  // how it was shown, padded
+    std::string label; // how it was shown, padded
     std::string text;
 };
 
@@ -289,7 +289,8 @@ int main(int argc, char** argv) {
         std::printf("  settings file: none, so the plugin uses its built-in values\n");
     }
     std::printf("  plugin:        %s, %s\n", dll.c_str(), VersionOf(dll).c_str());
-    std::printf("  override key:  %s\n", options.key ? "held (--key)" : "not held (--key holds it)");
+    std::printf("  override key:  %s\n",
+                options.key ? "held (--key)" : "not held (--key holds it)");
     if (hasSettings) {
         const std::vector<std::string> warnings = preview::CheckSettings(settingsText);
         std::printf(warnings.empty() ? "\nNo warnings about the settings file.\n"

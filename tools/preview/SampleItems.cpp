@@ -5,11 +5,11 @@
 namespace preview {
 namespace {
 
-constexpr std::uint8_t QuestObject = 0x04;  // the alias flag that makes a quest hold an item
+constexpr std::uint8_t QuestObject = 0x04; // the alias flag that makes a quest hold an item
 
 const InventoryEntry* HeldBy(const GameForm* item, const GameQuest* quest) {
-    return sim::Entry(item, {sim::List({sim::AliasInstances(
-                                {sim::Instance(quest, sim::Alias(QuestObject))})})});
+    return sim::Entry(
+        item, {sim::List({sim::AliasInstances({sim::Instance(quest, sim::Alias(QuestObject))})})});
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 namespace preview {
 
 struct SampleItem {
-    std::string description;  // what the item is, for the reader of the preview
+    std::string description; // what the item is, for the reader of the preview
     const InventoryEntry* entry;
 };
 

@@ -9,12 +9,12 @@
 namespace preview {
 namespace {
 
-constexpr std::size_t MaxValueLength = 599;  // the reader's buffer holds 600 bytes
+constexpr std::size_t MaxValueLength = 599; // the reader's buffer holds 600 bytes
 constexpr const char* MainSection = "Main";
 constexpr const char* PoolSection = "Random Messages";
-constexpr const char* MainKeys[] = {"Message",        "FallbackMessage", "QuestItemOverrideKey",
-                                    "DetailedLog",    "ShowMessageBox",  "PickRandomMessage"};
-constexpr const char* Placeholders[] = {"{br}",         "{item name}",   "{item formid}",
+constexpr const char* MainKeys[] = {"Message",     "FallbackMessage", "QuestItemOverrideKey",
+                                    "DetailedLog", "ShowMessageBox",  "PickRandomMessage"};
+constexpr const char* Placeholders[] = {"{br}",         "{item name}",    "{item formid}",
                                         "{quest name}", "{quest formid}", "{quest editorid}"};
 
 struct Key {
@@ -29,7 +29,7 @@ struct Section {
 };
 
 struct Warning {
-    int line;  // 0: none
+    int line; // 0: none
     std::string text;
 };
 
@@ -162,8 +162,9 @@ std::string UnreadPoolKey(const std::string& name) {
     const bool numbered = lower.compare(0, 7, "message") == 0 && !digits.empty() &&
                           digits.find_first_not_of("0123456789") == std::string::npos;
     if (!numbered) {
-        return "unknown key " + name + " in [Random Messages]: the plugin reads only Message01 to "
-                                       "Message99";
+        return "unknown key " + name +
+               " in [Random Messages]: the plugin reads only Message01 to "
+               "Message99";
     }
     if (digits.size() == 1 && digits != "0") {
         return name + " is never read: pool keys have two digits, write Message0" + digits;
@@ -209,7 +210,8 @@ void CheckText(const Key& key, const std::string& label, bool expands,
         } else if (expands && intended && !exact) {
             warnings.push_back({key.line, group + " in " + label +
                                               " is shown as written: placeholders must match "
-                                              "exactly, write " + intended});
+                                              "exactly, write " +
+                                              intended});
         } else if (expands && !intended) {
             warnings.push_back(
                 {key.line, group + " in " + label + " is no placeholder and is shown as written"});
@@ -254,7 +256,8 @@ void CheckOverrideKey(const Key& key, std::vector<Warning>& warnings) {
     if (used.empty()) {
         std::string hint = "write the key's code, e.g. 0x51 for Q";
         if (value.size() == 1 && std::isalpha(static_cast<unsigned char>(value[0]))) {
-            const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+            const char letter =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
             hint = std::string("the code of the key ") + letter + " is " + Hex(letter);
         }
         warnings.push_back(
@@ -269,7 +272,8 @@ void CheckOverrideKey(const Key& key, std::vector<Warning>& warnings) {
     const std::size_t first = digits.find_first_of("0123456789");
     if (digits.size() > first + 1 && digits[first] == '0' &&
         std::isdigit(static_cast<unsigned char>(digits[first + 1]))) {
-        warnings.push_back({key.line, quoted + " starts with 0, so it is read as an octal number: " +
+        warnings.push_back({key.line, quoted +
+                                          " starts with 0, so it is read as an octal number: " +
                                           std::to_string(code) + " (" + Hex(code) + ")"});
     }
     if (code == 0) {
@@ -282,8 +286,10 @@ void CheckOverrideKey(const Key& key, std::vector<Warning>& warnings) {
                                           "happens"});
     } else if (digits.size() == 1 && digits[0] >= '1' && digits[0] <= '9') {
         warnings.push_back({key.line, quoted + " is the virtual-key code " + Hex(code) +
-                                          ", not the key " + digits + " on the keyboard, whose "
-                                          "code is " + Hex(digits[0])});
+                                          ", not the key " + digits +
+                                          " on the keyboard, whose "
+                                          "code is " +
+                                          Hex(digits[0])});
     } else if (Unassigned(code)) {
         warnings.push_back({key.line, quoted + " (" + Hex(code) +
                                           ") is assigned to no key: it is never down, so the "
@@ -306,7 +312,8 @@ long ProfileInteger(const std::string& text, std::size_t& used) {
     }
     int base = 10;
     if (i + 1 < text.size() && text[i] == '0') {
-        const char prefix = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+        const char prefix =
+            static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
         base = prefix == 'x' ? 16 : prefix == 'o' ? 8 : prefix == 'b' ? 2 : 10;
         i += base == 10 ? 0 : 2;
     }
@@ -366,10 +373,11 @@ std::vector<std::string> CheckSettings(const std::string& fileText) {
             continue;
         }
         if (!main && !isPool) {
-            warnings.push_back({section.line, "unknown section [" + section.name +
-                                                  "]: the plugin reads only [Main] and [Random "
-                                                  "Messages]" +
-                                                  Suggestion(section.name, knownSections, "[", "]")});
+            warnings.push_back(
+                {section.line, "unknown section [" + section.name +
+                                   "]: the plugin reads only [Main] and [Random "
+                                   "Messages]" +
+                                   Suggestion(section.name, knownSections, "[", "]")});
             continue;
         }
         poolLine = isPool ? section.line : poolLine;
@@ -383,14 +391,14 @@ std::vector<std::string> CheckSettings(const std::string& fileText) {
                 warnings.push_back({key.line, key.name + " belongs in [Random Messages]: in [Main] "
                                                          "the plugin ignores it"});
             } else if (!known) {
-                warnings.push_back(
-                    {key.line, main ? "unknown key " + key.name +
-                                          " in [Main]: the plugin ignores it" +
-                                          Suggestion(key.name, MainKeys)
-                                    : UnreadPoolKey(key.name)});
+                warnings.push_back({key.line, main ? "unknown key " + key.name +
+                                                         " in [Main]: the plugin ignores it" +
+                                                         Suggestion(key.name, MainKeys)
+                                                   : UnreadPoolKey(key.name)});
             } else if (read != &key) {
-                warnings.push_back({key.line, key.name + " is given again: the plugin reads it "
-                                                         "from line " +
+                warnings.push_back({key.line, key.name +
+                                                  " is given again: the plugin reads it "
+                                                  "from line " +
                                                   std::to_string(read->line) + " only"});
             } else if (isPool) {
                 CheckText(key, key.name, true, warnings);
@@ -417,11 +425,11 @@ std::vector<std::string> CheckSettings(const std::string& fileText) {
                                         "message from Message01 to Message99: the plugin logs an "
                                         "error and uses Message"});
     } else if (!random && pool > 0) {
-        warnings.push_back({poolLine,
-                            (pool == 1 ? std::string("the message in [Random Messages] is")
-                                       : "the " + std::to_string(pool) +
-                                             " messages in [Random Messages] are") +
-                                " not used: PickRandomMessage is off"});
+        warnings.push_back(
+            {poolLine,
+             (pool == 1 ? std::string("the message in [Random Messages] is")
+                        : "the " + std::to_string(pool) + " messages in [Random Messages] are") +
+                 " not used: PickRandomMessage is off"});
     }
 
     std::stable_sort(warnings.begin(), warnings.end(),
