@@ -1,0 +1,176 @@
+// Writes the release archive: a ZIP file whose bytes depend only on the files put in, their names
+// and one time given by the caller. Every entry is stored (not compressed) with that time and plain
+// DOS attributes; no owner, access time or change time of the build machine goes in.
+//
+//   tamsorrel-zip <archive> <seconds since 1970, UTC> <name>=<file> ...
+//
+// The entries appear in the order given, each behind the folders on its path.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Entry {
+    std::string name; // with '/' between folders; a folder's name ends in '/'
+    std::string data;
+    std::uint32_t crc = 0;
+    std::uint32_t offset = 0;
+};
+
+std::uint32_t Crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+// The DOS date and time of a moment in UTC (two-second steps, years 1980 to 2107).
+struct DosTime {
+    std::uint16_t time, date;
+};
+
+DosTime ToDos(long long seconds) {
+    const long long days = seconds / 86400, inDay = seconds % 86400;
+    // Civil date from days since 1970-01-01 (the proleptic Gregorian calendar).
+    const long long z = days + 719468, era = z / 146097, doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const long long day = doy - (153 * mp + 2) / 5 + 1, month = mp < 10 ? mp + 3 : mp - 9;
+    const long long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    return {static_cast<std::uint16_t>((inDay / 3600) << 11 | (inDay / 60 % 60) << 5 |
+                                       (inDay % 60) / 2),
+            static_cast<std::uint16_t>((year - 1980) << 9 | month << 5 | day)};
+}
+
+void Put16(std::string& out, std::uint32_t value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>(value >> 8 & 0xFF);
+}
+
+void Put32(std::string& out, std::uint32_t value) {
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+constexpr std::uint32_t VersionNeeded = 10; // stored entries, folders
+constexpr std::uint32_t MadeByDos = 20;     // DOS attributes, version 2.0
+constexpr std::uint32_t FileAttribute = 0x20, FolderAttribute = 0x10;
+
+// The fields that the local and the central header share, from "version needed" on.
+void PutCommon(std::string& out, const Entry& entry, DosTime when) {
+    Put16(out, VersionNeeded);
+    Put16(out, 0); // no flags
+    Put16(out, 0); // stored
+    Put16(out, when.time);
+    Put16(out, when.date);
+    Put32(out, entry.crc);
+    Put32(out, static_cast<std::uint32_t>(entry.data.size()));
+    Put32(out, static_cast<std::uint32_t>(entry.data.size()));
+    Put16(out, static_cast<std::uint32_t>(entry.name.size()));
+    Put16(out, 0); // no extra field
+}
+
+std::string Archive(std::vector<Entry>& entries, DosTime when) {
+    std::string out;
+    for (Entry& entry : entries) {
+        entry.offset = static_cast<std::uint32_t>(out.size());
+        Put32(out, 0x04034B50);
+        PutCommon(out, entry, when);
+        out += entry.name;
+        out += entry.data;
+    }
+    const auto directoryStart = static_cast<std::uint32_t>(out.size());
+    for (const Entry& entry : entries) {
+        Put32(out, 0x02014B50);
+        Put16(out, MadeByDos);
+        PutCommon(out, entry, when);
+        Put16(out, 0); // no comment
+        Put16(out, 0); // disk 0
+        Put16(out, 0); // no internal attributes
+        Put32(out, entry.name.back() == '/' ? FolderAttribute : FileAttribute);
+        Put32(out, entry.offset);
+        out += entry.name;
+    }
+    const auto directorySize = static_cast<std::uint32_t>(out.size()) - directoryStart;
+    Put32(out, 0x06054B50);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, static_cast<std::uint32_t>(entries.size()));
+    Put16(out, static_cast<std::uint32_t>(entries.size()));
+    Put32(out, directorySize);
+    Put32(out, directoryStart);
+    Put16(out, 0); // no comment
+    return out;
+}
+
+bool ReadWhole(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: tamsorrel-zip <archive> <seconds since 1970> <name>=<file>...\n");
+        return 2;
+    }
+    const long long seconds = std::atoll(argv[2]);
+    // 1980-01-01 to 2107-12-31, what a DOS date can hold.
+    if (seconds < 315532800LL || seconds > 4354819199LL) {
+        std::fprintf(stderr, "tamsorrel-zip: %s is no time a ZIP file can hold\n", argv[2]);
+        return 2;
+    }
+
+    std::vector<Entry> entries;
+    std::set<std::string> folders;
+    for (int i = 3; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const std::size_t equals = argument.find('=');
+        if (equals == std::string::npos || equals == 0 || argument[equals - 1] == '/') {
+            std::fprintf(stderr, "tamsorrel-zip: '%s' is not <name>=<file>\n", argv[i]);
+            return 2;
+        }
+        const std::string name = argument.substr(0, equals);
+        for (std::size_t slash = name.find('/'); slash != std::string::npos;
+             slash = name.find('/', slash + 1)) {
+            if (folders.insert(name.substr(0, slash + 1)).second) {
+                entries.push_back({name.substr(0, slash + 1), {}});
+            }
+        }
+        Entry file{name, {}};
+        if (!ReadWhole(argument.substr(equals + 1), file.data)) {
+            std::fprintf(stderr, "tamsorrel-zip: cannot read %s\n", argument.c_str() + equals + 1);
+            return 1;
+        }
+        file.crc = Crc32(file.data);
+        entries.push_back(std::move(file));
+    }
+
+    const std::string archive = Archive(entries, ToDos(seconds));
+    std::ofstream out(argv[1], std::ios::binary);
+    out.write(archive.data(), static_cast<std::streamsize>(archive.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "tamsorrel-zip: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
