@@ -29,7 +29,7 @@ std::string ProgramFolder();
 
 // Runs the plugin as in a game installed in gameFolder (made the current folder, as the game's
 // folder is) for a player whose Documents folder is documentsFolder (the answer of the folder
-// lookup, which this replaces). Both are Windows paths.
+// lookup, which this replaces). Both are Windows paths; the game folder is created if missing.
 void UseFolders(const std::string& gameFolder, const std::string& documentsFolder);
 
 // Where the plugin writes its log for the given Documents folder.
