@@ -107,6 +107,12 @@ std::string DescribeProtectCalls(const std::vector<ProtectCall>& calls) {
     return text;
 }
 
+unsigned long ProtectionAt(std::uintptr_t address) {
+    MEMORY_BASIC_INFORMATION region;
+    VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof region);
+    return region.Protect;
+}
+
 void ReplaceProtection() {
     Replace(ProtectReplacement, "kernel32.dll", "VirtualProtect",
             reinterpret_cast<const void*>(ProtectDouble));

@@ -32,6 +32,8 @@ struct ProtectCall {
 // One line per call: address, size, protection in hexadecimal, and " refused" for a refused one.
 std::string DescribeProtectCalls(const std::vector<ProtectCall>& calls);
 void ReplaceProtection();
+// The protection now in force at an address.
+unsigned long ProtectionAt(std::uintptr_t address);
 void RestoreProtection();
 void RefuseProtectionCall(int number);  // 0: refuse none
 const std::vector<ProtectCall>& ProtectCalls();

@@ -64,12 +64,6 @@ std::vector<sim::ProtectCall> ProtectionOfJumps(const std::vector<std::uintptr_t
     return calls;
 }
 
-unsigned long ProtectionAt(std::uintptr_t address) {
-    MEMORY_BASIC_INFORMATION region;
-    VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof region);
-    return region.Protect;
-}
-
 class PatchSites : public testing::Test {
   protected:
     void SetUp() override {
@@ -151,7 +145,7 @@ TEST_P(RelativeJump, IsTheOpcodeThenTheDisplacementEachWithItsOwnProtectionChang
 
     EXPECT_EQ(sim::ReadCode(sim::SiteB, 5), Jump(sim::SiteB, GetParam().target));
     EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()), sim::DescribeProtectCalls(ProtectionOfJumps({sim::SiteB})));
-    EXPECT_EQ(ProtectionAt(sim::SiteB), GameCodeProtection);
+    EXPECT_EQ(sim::ProtectionAt(sim::SiteB), GameCodeProtection);
     EXPECT_EQ(Logged(), "");
 }
 
@@ -213,7 +207,7 @@ TEST_P(Installation, WritesTheJumpsToTheStubsInTableOrder) {
         const Row& row = Rows[i];
         EXPECT_EQ(sim::ReadCode(row.site, 5), i < WrittenRows() ? JumpToStub(row) : row.unpatched)
             << "row " << i;
-        EXPECT_EQ(ProtectionAt(row.site), GameCodeProtection) << "row " << i;
+        EXPECT_EQ(sim::ProtectionAt(row.site), GameCodeProtection) << "row " << i;
     }
     EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()), sim::DescribeProtectCalls(ProtectionOfJumps(WrittenSites())));
     EXPECT_EQ(Logged(), "");
@@ -279,7 +273,7 @@ TEST_P(RefusedProtection, LeavesEitherEveryJumpOrTheGamesCode) {
         }
         for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(sim::ReadCode(Rows[i].site, 5), Rows[i].unpatched) << "row " << i;
-            EXPECT_EQ(ProtectionAt(Rows[i].site), GameCodeProtection) << "row " << i;
+            EXPECT_EQ(sim::ProtectionAt(Rows[i].site), GameCodeProtection) << "row " << i;
         }
         char line[96];
         std::snprintf(line, sizeof line,

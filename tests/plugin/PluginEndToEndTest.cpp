@@ -118,12 +118,6 @@ std::string ProtectionOfJumps(std::size_t rows) {
     return sim::DescribeProtectCalls(calls);
 }
 
-unsigned long ProtectionAt(std::uintptr_t address) {
-    MEMORY_BASIC_INFORMATION region;
-    VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof region);
-    return region.Protect;
-}
-
 class PluginProcess : public testing::Test {
   protected:
     void SetUp() override {
@@ -317,7 +311,7 @@ TEST_P(StartUp, LogsTheSettingsAndWritesTheJumps) {
         } else {
             EXPECT_EQ(sim::ReadCode(Sites[i].address, 5), Sites[i].unpatched) << "row " << i;
         }
-        EXPECT_EQ(ProtectionAt(Sites[i].address), GameCodeProtection) << "row " << i;
+        EXPECT_EQ(sim::ProtectionAt(Sites[i].address), GameCodeProtection) << "row " << i;
     }
     // Four different stubs.
     for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -401,7 +395,7 @@ TEST_P(RefusedProtection, LeavesTheGamesCodeAndFailsTheLoad) {
     EXPECT_EQ(Log(), "query\r\nload\r\n" + AuthorSettingsBlock(true) + line);
     EXPECT_EQ(SiteCode(), UnpatchedCode());
     for (const Site& site : Sites) {
-        EXPECT_EQ(ProtectionAt(site.address), GameCodeProtection);
+        EXPECT_EQ(sim::ProtectionAt(site.address), GameCodeProtection);
     }
 
     sim::ClearCalls();
