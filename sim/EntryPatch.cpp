@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "RelativeInstruction.h"
+
 namespace sim {
 namespace {
 
@@ -32,12 +34,9 @@ EntryPatch PatchEntry(const char* module, const char* function, const void* repl
     EntryPatch patch;
     patch.entry = entry;
     std::memcpy(patch.saved, entry, 5);
-    std::uint8_t jump[5] = {0xE9};
-    const auto displacement =
-        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(replacement) -
-                                   reinterpret_cast<std::uintptr_t>(entry + 5));
-    std::memcpy(jump + 1, &displacement, 4);
-    WriteEntry(entry, jump);
+    WriteEntry(entry, RelativeInstruction(reinterpret_cast<std::uintptr_t>(entry),
+                                          reinterpret_cast<std::uintptr_t>(replacement))
+                          .data());
     return patch;
 }
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "GameWorld.h"
+#include "RelativeInstruction.h"
 
 // The game's address space: an uninitialised section of this program, placed by the linker at
 // the image start (see sim/CMakeLists.txt) so that it covers every game address the plugin uses.
@@ -44,9 +45,8 @@ void Put(std::uintptr_t address, std::initializer_list<std::uint8_t> bytes) {
 }
 
 void PutRelative(std::uintptr_t address, std::uint8_t opcode, std::uintptr_t target) {
-    const std::uint32_t displacement = static_cast<std::uint32_t>(target - (address + 5));
-    *reinterpret_cast<std::uint8_t*>(address) = opcode;
-    std::memcpy(reinterpret_cast<void*>(address + 1), &displacement, 4);
+    const std::vector<std::uint8_t> bytes = RelativeInstruction(address, target, opcode);
+    std::memcpy(reinterpret_cast<void*>(address), bytes.data(), bytes.size());
 }
 
 void PutJump(std::uintptr_t address, const void* target) {

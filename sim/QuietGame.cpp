@@ -1,11 +1,11 @@
 #include "QuietGame.h"
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "GameImage.h"
 #include "GameWorld.h"
+#include "RelativeInstruction.h"
 
 namespace sim {
 namespace {
@@ -54,11 +54,9 @@ void QuietenGameRoutines() {
             continue;
         }
         routine.saved = ReadCode(routine.address, 5);
-        const auto displacement = static_cast<std::uint32_t>(
-            reinterpret_cast<std::uintptr_t>(routine.quiet) - (routine.address + 5));
-        std::vector<std::uint8_t> jump(5, 0xE9);
-        std::memcpy(jump.data() + 1, &displacement, 4);
-        WriteCode(routine.address, jump);
+        WriteCode(routine.address,
+                  RelativeInstruction(routine.address,
+                                      reinterpret_cast<std::uintptr_t>(routine.quiet)));
     }
     Counts = {};
 }

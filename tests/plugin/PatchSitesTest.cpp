@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 
 #include "Files.h"
 #include "GameImage.h"
+#include "RelativeInstruction.h"
 #include "HookStubs.h"
 #include "PatchSites.h"
 #include "Settings.h"
@@ -41,15 +41,8 @@ const Row Rows[] = {
 
 constexpr unsigned long GameCodeProtection = PAGE_EXECUTE_READ;
 
-Bytes Jump(std::uintptr_t site, std::uintptr_t target) {
-    const auto displacement = static_cast<std::uint32_t>(target - (site + 5));
-    Bytes bytes{0xE9, 0, 0, 0, 0};
-    std::memcpy(&bytes[1], &displacement, 4);
-    return bytes;
-}
-
 Bytes JumpToStub(const Row& row) {
-    return Jump(row.site, reinterpret_cast<std::uintptr_t>(row.stub));
+    return sim::RelativeInstruction(row.site, reinterpret_cast<std::uintptr_t>(row.stub));
 }
 
 // The four calls of one jump: opcode, then displacement, each made writable and set back.
@@ -143,7 +136,7 @@ TEST_P(RelativeJump, IsTheOpcodeThenTheDisplacementEachWithItsOwnProtectionChang
     const auto target = reinterpret_cast<void (*)()>(GetParam().target);
     EXPECT_TRUE(WriteRelativeJump(sim::SiteB, target));
 
-    EXPECT_EQ(sim::ReadCode(sim::SiteB, 5), Jump(sim::SiteB, GetParam().target));
+    EXPECT_EQ(sim::ReadCode(sim::SiteB, 5), sim::RelativeInstruction(sim::SiteB, GetParam().target));
     EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()), sim::DescribeProtectCalls(ProtectionOfJumps({sim::SiteB})));
     EXPECT_EQ(sim::ProtectionAt(sim::SiteB), GameCodeProtection);
     EXPECT_EQ(Logged(), "");
