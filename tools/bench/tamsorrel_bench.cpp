@@ -499,8 +499,12 @@ int main(int argc, char** argv) {
     const Id settingsNone = SettingsLoad("LoadSettings: no settings file", emptyFolders, 0);
     const Id settingsFull =
         SettingsLoad("LoadSettings: all keys, 99 entries of 599 bytes", fullFolders, 99);
-    const Id startNone = StartUps("Start-up, real DLL: no settings file", dll, emptyFolders);
-    const Id startFull = StartUps("Start-up, real DLL: full 99-entry pool", dll, fullFolders);
+    // Folders of their own, so that no load of the settings above has left a file in the
+    // profile reader's cache for a start-up.
+    const Id startNone =
+        StartUps("Start-up, real DLL: no settings file", dll, GameFolders("start-absent", nullptr));
+    const Id startFull =
+        StartUps("Start-up, real DLL: full 99-entry pool", dll, GameFolders("start-full", &file));
 
     Results = bench::Run(Benchmarks, Options);
 
