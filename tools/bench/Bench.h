@@ -1,37 +1,75 @@
-// A small benchmark harness: repeated runs of a piece of work, timed with the performance
-// counter, with the best of several rounds reported to damp the noise of a shared machine.
+// A small benchmark harness with the statistics of Google Benchmark: for each benchmark an
+// iteration count calibrated so that one repetition runs for a minimum time, several
+// repetitions of that count (interleaved with those of the other benchmarks), and the mean,
+// median, standard deviation, coefficient of variation and minimum of the nanoseconds per
+// operation, with the heap allocations per operation counted exactly over all repetitions.
 #pragma once
 
-#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
 
-#include <windows.h>
+#include "Allocations.h"
 
 namespace bench {
 
-inline double Seconds() {
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+struct Options {
+    int repetitions = 21;
+    double minSeconds = 0.04; // the least time of one repetition, which sets the iterations
+};
+
+// One benchmark: a loop over its operation, and what it needs set up around it.
+struct Benchmark {
+    std::string name;
+    // Runs the operation the given number of times and returns the seconds that took.
+    std::function<double(long iterations)> loop;
+    // Sets up, untimed, the state the operation needs, and takes it down; either may be empty.
+    std::function<void()> enter, leave;
+    // False when the operation's allocations are out of the counter's sight.
+    bool countsAllocations = true;
+    // One operation per repetition, without calibration: for start-ups, whose loop times
+    // itself, without what it sets up.
+    bool oneAtATime = false;
+};
+
+struct Result {
+    std::string name;
+    long iterations = 0; // per repetition
+    int repetitions = 0;
+    double mean = 0, median = 0, stddev = 0, cv = 0, min = 0; // nanoseconds per operation
+    double allocations = -1; // per operation; negative when they cannot be seen from here
+};
+
+// Seconds on the performance counter.
+double Seconds();
+
+// Keeps the compiler from dropping a computation whose result is otherwise unused.
+template <typename T> inline void DoNotOptimize(const T& value) {
+    asm volatile("" : : "g"(&value) : "memory");
 }
 
-// Nanoseconds per call of work, the best of `rounds` rounds of `calls` calls each.
-template <typename Work>
-double NanosecondsPerCall(long calls, Work&& work, int rounds = 5) {
-    double best = 1e300;
-    for (int round = 0; round < rounds; ++round) {
+// The loop of a benchmark whose operation is op.
+template <typename Op> std::function<double(long)> Loop(Op op) {
+    return [op](long iterations) mutable {
         const double start = Seconds();
-        for (long i = 0; i < calls; ++i) {
-            work();
+        for (long i = 0; i < iterations; ++i) {
+            op();
         }
-        const double elapsed = (Seconds() - start) * 1e9 / static_cast<double>(calls);
-        best = elapsed < best ? elapsed : best;
-    }
-    return best;
+        return Seconds() - start;
+    };
 }
 
-inline void Report(const char* what, double value, const char* unit) {
-    std::printf("%-60s %12.1f %s\n", what, value, unit);
-}
+// Finds each benchmark's iteration count (which warms its caches up too), then runs the
+// repetitions in rounds: each round runs one repetition of every benchmark, in an order shuffled
+// anew, so that a busy spell of a shared machine falls on many benchmarks a little rather than
+// on all repetitions of one. The results are in the order of the benchmarks.
+std::vector<Result> Run(const std::vector<Benchmark>& benchmarks, const Options& options);
+
+// A time for the table: three or four significant digits with the fitting unit.
+std::string FormatTime(double nanoseconds);
+
+// The table of results, one row per result, in Markdown form so that it reads the same in a
+// terminal and in a document.
+void PrintTable(const std::vector<Result>& results);
 
 } // namespace bench

@@ -1,0 +1,27 @@
+// The placeholder expansion written the ways a plugin author usually writes it, to compare ours
+// with: a std::regex per placeholder with std::regex_replace, and a loop of find from the start
+// of the text with std::string::replace. Both run the six passes in the plugin's order.
+#pragma once
+
+#include <regex>
+#include <string>
+#include <vector>
+
+// The texts that stand for the placeholders, as the author keeps them.
+struct AuthorValues {
+    std::string itemName, itemFormId, questName, questFormId, questEditorId;
+};
+
+struct RegexPass {
+    std::regex pattern;
+    std::string value;
+};
+
+// The six expressions, built once, outside any loop.
+std::vector<RegexPass> BuildRegexPasses(const AuthorValues& values);
+
+std::string ExpandWithRegex(std::string text, const std::vector<RegexPass>& passes);
+
+// Each occurrence is looked for from the start of the text again, so a value that holds its own
+// placeholder would never end; the values compared here hold none.
+std::string ExpandFromStart(std::string text, const AuthorValues& values);
