@@ -451,12 +451,21 @@ TEST_P(PluginUnderLoad, ThreadsRefusingAtOnceGetTerminatedTexts) {
     Outcome warmUp;
     Refuse(expected, world, 0, 1000, false, warmUp);
     ASSERT_EQ(warmUp.problem, nullptr) << warmUp.problem;
-    const MemoryUse before = MeasureMemory();
+    // Starting and ending threads costs the runtime memory of its own, the first time.
+    std::vector<std::thread> threads;
+    threads.reserve(Threads);
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([] {});
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    threads.clear();
 
     std::atomic<bool> go{false};
     std::vector<Outcome> outcomes(Threads);
     std::vector<std::uint64_t> refusals(Threads);
-    std::vector<std::thread> threads;
+    const MemoryUse before = MeasureMemory();
     for (int t = 0; t < Threads; ++t) {
         threads.emplace_back([&, t] {
             while (!go.load()) {
@@ -498,6 +507,9 @@ TEST_P(PluginUnderLoad, ThreadsRefusingAtOnceGetTerminatedTexts) {
     for (const std::uint64_t count : refusals) {
         EXPECT_GT(count, 0u);
     }
+    // The threads' stacks come and go with the system's own timing; the heaps hold no more.
+    EXPECT_EQ(after.heapBytes, before.heapBytes);
+    EXPECT_EQ(after.heapBlocks, before.heapBlocks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shown, PluginUnderLoad, testing::Values(false, true),
