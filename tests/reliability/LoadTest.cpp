@@ -469,6 +469,7 @@ TEST_P(PluginUnderLoad, ThreadsRefusingAtOnceGetTerminatedTexts) {
     for (int t = 0; t < Threads; ++t) {
         threads.emplace_back([&, t] {
             while (!go.load()) {
+                std::this_thread::yield();
             }
             const Clock::time_point end = Clock::now() + Duration;
             // Each thread starts at another point of the paths' cycle.
