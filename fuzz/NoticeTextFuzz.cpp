@@ -47,9 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const NoticeValues values{parts[1], parts[2], parts[3], parts[4], parts[5]};
     std::string model = templateText;
     const std::pair<const char*, const std::string*> passes[] = {
-        {"{item name}", &parts[1]},  {"{item formid}", &parts[2]},
-        {"{quest name}", &parts[3]}, {"{quest formid}", &parts[4]},
-        {"{quest editorid}", &parts[5]},
+        {"{item name}", &parts[1]},    {"{item formid}", &parts[2]},    {"{quest name}", &parts[3]},
+        {"{quest formid}", &parts[4]}, {"{quest editorid}", &parts[5]},
     };
     model = ModelReplaceAll(model, "{br}", "\n");
     for (const auto& [pattern, replacement] : passes) {
