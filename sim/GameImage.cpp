@@ -64,10 +64,14 @@ void PutSiteCode(std::uintptr_t site) {
 // The harness that enters the game's code and the probes at the continuations. RunGameAt keeps
 // its own registers and stack pointer, loads the game's registers and jumps to the site; a probe
 // records the registers it was reached with and returns from the harness on its saved stack.
+// What a run keeps belongs to the thread that runs it, so that several threads can run the
+// game's code at once.
 extern "C" {
-std::uintptr_t SimHarnessEsp;
-std::uint32_t SimResumed[7];  // continuation, eax, ebx, esi, edi, ebp, esp
-void SimEnterGame(std::uintptr_t site, const sim::Registers* registers);
+void SimEnterGame(std::uintptr_t site, const sim::Registers* registers,
+                  std::uintptr_t* harnessEsp);
+// Called by a probe with the registers it was reached with (ebx, esi, edi, ebp, continuation,
+// eax, laid out on the game's stack); returns the stack pointer to resume the harness on.
+std::uintptr_t __cdecl SimProbeReached(const std::uint32_t* frame);
 void SimProbeBehindNoticeA();
 void SimProbeOverrideA();
 void SimProbeBehindNoticeB();
@@ -88,7 +92,8 @@ _SimEnterGame:
     push ebp
     mov eax, [esp + 20]
     mov ecx, [esp + 24]
-    mov [_SimHarnessEsp], esp
+    mov edx, [esp + 28]
+    mov [edx], esp
     mov ebx, [ecx + 0]
     mov esi, [ecx + 4]
     mov edi, [ecx + 8]
@@ -98,7 +103,8 @@ _SimEnterGame:
     .macro PROBE name, continuation
     .globl _\name
 _\name:
-    mov dword ptr [_SimResumed], \continuation
+    push eax
+    push \continuation
     jmp SimCapture
     .endm
 
@@ -107,14 +113,16 @@ _\name:
     PROBE SimProbeBehindNoticeB, 0x0084ACD3
     PROBE SimProbeOverrideB, 0x0084ACDD
 
+    # The game's registers go onto its own stack, below its stack pointer, which the frame's
+    # address then tells.
 SimCapture:
-    mov [_SimResumed + 4], eax
-    mov [_SimResumed + 8], ebx
-    mov [_SimResumed + 12], esi
-    mov [_SimResumed + 16], edi
-    mov [_SimResumed + 20], ebp
-    mov [_SimResumed + 24], esp
-    mov esp, [_SimHarnessEsp]
+    push ebp
+    push edi
+    push esi
+    push ebx
+    push esp
+    call _SimProbeReached
+    mov esp, eax
     pop ebp
     pop edi
     pop esi
@@ -138,6 +146,31 @@ _\name:
     CALLER_PROBE SimShowMessageBoxEntry, _SimShowMessageBox
     .att_syntax prefix
 )");
+
+namespace sim {
+namespace {
+
+// The run in progress on this thread: where the harness left its stack, and what the probe saw.
+struct Run {
+    std::uintptr_t harnessEsp;
+    Resumed resumed;
+};
+thread_local Run ThisRun;
+
+} // namespace
+} // namespace sim
+
+std::uintptr_t SimProbeReached(const std::uint32_t* frame) {
+    sim::Resumed& resumed = sim::ThisRun.resumed;
+    resumed.ebx = frame[0];
+    resumed.esi = frame[1];
+    resumed.edi = frame[2];
+    resumed.ebp = frame[3];
+    resumed.at = frame[4];
+    resumed.eax = frame[5];
+    resumed.esp = reinterpret_cast<std::uintptr_t>(frame + 6);
+    return sim::ThisRun.harnessEsp;
+}
 
 namespace sim {
 
@@ -245,17 +278,9 @@ void WriteCell(std::uintptr_t address, std::uint32_t value) {
 }
 
 Resumed RunGameAt(std::uintptr_t site, const Registers& registers) {
-    SimEnterGame(site, &registers);
-    Resumed resumed;
-    resumed.at = SimResumed[0];
-    resumed.eax = SimResumed[1];
-    resumed.ebx = SimResumed[2];
-    resumed.esi = SimResumed[3];
-    resumed.edi = SimResumed[4];
-    resumed.ebp = SimResumed[5];
-    resumed.esp = SimResumed[6];
-    resumed.espAtSite = SimHarnessEsp;
-    return resumed;
+    SimEnterGame(site, &registers, &ThisRun.harnessEsp);
+    ThisRun.resumed.espAtSite = ThisRun.harnessEsp;
+    return ThisRun.resumed;
 }
 
 Resumed RefuseAt(std::uintptr_t site, const void* entry) {

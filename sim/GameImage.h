@@ -73,7 +73,9 @@ struct Resumed {
 };
 
 // Runs the game's code from a site, with the given registers, until it reaches one of the
-// continuations behind the notice call or at the override point.
+// continuations behind the notice call or at the override point. Several threads may run the
+// game at once; the recording routines below are for one thread at a time, so such threads put
+// routines of their own at the game's routine addresses (as QuietGame.h does for one thread).
 Resumed RunGameAt(std::uintptr_t site, const Registers& registers);
 
 // The registers a game routine was called with; esp points at the return address.
