@@ -127,9 +127,15 @@ const char* const Pieces[] = {"%n",
                               "2147483648",
                               " ",
                               "\t"};
+const char* const Numbers[] = {"1", "0", "-1", "5", "0x51", "0121", "2147483648", "-2147483649",
+                               "0xFFFFFFFF", " 1", "+1", "1e9"};
 const char* const LineEnds[] = {"\r\n", "\n", "\r", "\r\r\n", ""};
 
 void AddValue(std::string& file, ByteSource& source) {
+    // Often a number first, as the flags and the key code are read as numbers.
+    if (source.Next(3) == 0) {
+        file += Numbers[source.Next(sizeof Numbers / sizeof *Numbers)];
+    }
     const std::uint32_t length = source.Next(8) == 0 ? source.Next(1500) : source.Next(40);
     for (std::uint32_t i = 0; i < length; ++i) {
         switch (source.Next(6)) {
@@ -162,10 +168,10 @@ std::string GeneratedSettingsFile(ByteSource& source) {
     }
     const std::uint32_t lines = source.Next(60);
     for (std::uint32_t i = 0; i < lines; ++i) {
-        const std::uint32_t kind = source.Next(10);
-        if (kind == 0) {
+        const std::uint32_t kind = source.Next(12);
+        if (kind < 2) {
             file += Sections[source.Next(sizeof Sections / sizeof *Sections)];
-        } else if (kind == 1) {
+        } else if (kind == 2) {
             AddValue(file, source); // a line that is no key at all
         } else {
             file += Keys[source.Next(sizeof Keys / sizeof *Keys)];
