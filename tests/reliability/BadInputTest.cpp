@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "FolderTree.h"
 #include "Files.h"
+#include "FolderTree.h"
 #include "GameImage.h"
 #include "GameWorld.h"
 #include "PluginRun.h"
@@ -143,7 +143,8 @@ TEST_P(HostileSettings, KeepTheGameRunningWithBoundedTextsAndTheFileUntouched) {
     const std::string detail = view.detailedLog ? std::string(HeldItemDetail) + "\n" : "";
     EXPECT_TRUE(Log() == InFile("query\nload\n" + ExpectedSettingsLines(view) + "done\n\n" +
                                 detail + detail))
-        << "expected the settings block of\n" << ExpectedSettingsLines(view);
+        << "expected the settings block of\n"
+        << ExpectedSettingsLines(view);
     EXPECT_TRUE(Stamp(SettingsPath()) == written) << "the settings file was written";
     EXPECT_EQ(TreeChanges(before, TakeTree(folder)), LogCreated("Documents"));
 }
@@ -202,22 +203,24 @@ TEST_P(OverrideKeyCode, IsStoredAsConvertedAndNeverStopsTheGame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, OverrideKeyCode,
-    testing::Values(KeyCase{"MinusOne", "-1", -1}, KeyCase{"Zero", "0", 0},
-                    KeyCase{"JustAboveTheKeys", "256", 256}, KeyCase{"Thousand", "1000", 1000},
-                    KeyCase{"Int32Min", "-2147483648", INT_MIN},
-                    KeyCase{"Int32Max", "2147483647", INT_MAX},
-                    KeyCase{"OneAboveInt32Max", "2147483648", INT_MAX},
-                    KeyCase{"OneBelowInt32Min", "-2147483649", INT_MIN},
-                    KeyCase{"TwentyDigits", "99999999999999999999", INT_MAX},
-                    KeyCase{"HexInt32Max", "0x7FFFFFFF", INT_MAX},
-                    KeyCase{"HexAllBitsSet", "0xFFFFFFFF", INT_MAX},
-                    KeyCase{"HexJustAboveTheKeys", "0x100", 256},
-                    KeyCase{"NegativeHex", "-0x1", -1},
-                    KeyCase{"OctalJustAboveTheKeys", "0400", 256},
-                    KeyCase{"HexPrefixWithoutDigits", "0x", 0}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Codes, OverrideKeyCode,
+                         testing::Values(KeyCase{"MinusOne", "-1", -1}, KeyCase{"Zero", "0", 0},
+                                         KeyCase{"JustAboveTheKeys", "256", 256},
+                                         KeyCase{"Thousand", "1000", 1000},
+                                         KeyCase{"Int32Min", "-2147483648", INT_MIN},
+                                         KeyCase{"Int32Max", "2147483647", INT_MAX},
+                                         KeyCase{"OneAboveInt32Max", "2147483648", INT_MAX},
+                                         KeyCase{"OneBelowInt32Min", "-2147483649", INT_MIN},
+                                         KeyCase{"TwentyDigits", "99999999999999999999", INT_MAX},
+                                         KeyCase{"HexInt32Max", "0x7FFFFFFF", INT_MAX},
+                                         KeyCase{"HexAllBitsSet", "0xFFFFFFFF", INT_MAX},
+                                         KeyCase{"HexJustAboveTheKeys", "0x100", 256},
+                                         KeyCase{"NegativeHex", "-0x1", -1},
+                                         KeyCase{"OctalJustAboveTheKeys", "0400", 256},
+                                         KeyCase{"HexPrefixWithoutDigits", "0x", 0}),
+                         [](const testing::TestParamInfo<KeyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // --- Game records with names of every length and thousands of alias instances ---
 
@@ -235,7 +238,8 @@ struct Shape {
 std::vector<const AliasInstance*> Instances;
 
 const InventoryEntry* HeldBy(const GameForm* item, const GameQuest* quest) {
-    return sim::Entry(item, {sim::List({sim::AliasInstances({sim::Instance(quest, sim::Alias(0x04))})})});
+    return sim::Entry(item,
+                      {sim::List({sim::AliasInstances({sim::Instance(quest, sim::Alias(0x04))})})});
 }
 
 // Thousands of instances whose aliases lack the quest-object flag, then optionally the one with it.
@@ -263,50 +267,89 @@ void PrintTo(const ShapeCase& c, std::ostream* out) {
 const ShapeCase Shapes[] = {
     {"EmptyNames",
      [] {
-         return Shape{HeldBy(sim::NamedItem(0x1, ""), sim::Quest(0x2, "", "")), true,
-                      "00000001", "", "00000002", "", ""};
+         return Shape{HeldBy(sim::NamedItem(0x1, ""), sim::Quest(0x2, "", "")),
+                      true,
+                      "00000001",
+                      "",
+                      "00000002",
+                      "",
+                      ""};
      }},
     {"NoNamesAtAll",
      [] {
          return Shape{HeldBy(sim::NamedItem(0x3, nullptr), sim::Quest(0x4, nullptr, nullptr)),
-                      true, "00000003", "", "00000004", "", ""};
+                      true,
+                      "00000003",
+                      "",
+                      "00000004",
+                      "",
+                      ""};
      }},
     {"ItemNameOf64Kilobytes",
      [] {
          return Shape{HeldBy(sim::NamedItem(0x5, LongName.c_str()), sim::Quest(0x6, "Q", "EQ")),
-                      true, "00000005", LongName, "00000006", "EQ", "Q"};
+                      true,
+                      "00000005",
+                      LongName,
+                      "00000006",
+                      "EQ",
+                      "Q"};
      }},
     {"QuestNameAndEditorIdOf64Kilobytes",
      [] {
          return Shape{HeldBy(sim::NamedItem(0x7, "I"),
                              sim::Quest(0x8, LongName.c_str(), LongEditorId.c_str())),
-                      true, "00000007", "I", "00000008", LongEditorId, LongName};
+                      true,
+                      "00000007",
+                      "I",
+                      "00000008",
+                      LongEditorId,
+                      LongName};
      }},
     {"OnlyAnEditorIdOf64Kilobytes",
      [] {
          return Shape{HeldBy(sim::UnnamedItem(0x9), sim::Quest(0xA, nullptr, LongEditorId.c_str())),
-                      true, "00000009", "(item)", "0000000A", LongEditorId, LongEditorId};
+                      true,
+                      "00000009",
+                      "(item)",
+                      "0000000A",
+                      LongEditorId,
+                      LongEditorId};
      }},
     {"FormatDirectivesInNames",
      [] {
-         return Shape{HeldBy(sim::NamedItem(0xB, "%n%n%s%s%x"), sim::Quest(0xC, "%s%n%p", "%08X%n")),
-                      true, "0000000B", "%n%n%s%s%x", "0000000C", "%08X%n", "%s%n%p"};
+         return Shape{
+             HeldBy(sim::NamedItem(0xB, "%n%n%s%s%x"), sim::Quest(0xC, "%s%n%p", "%08X%n")),
+             true,
+             "0000000B",
+             "%n%n%s%s%x",
+             "0000000C",
+             "%08X%n",
+             "%s%n%p"};
      }},
     {"QuestObjectAliasLastOf5001",
      [] {
          return Shape{AmongThousands(sim::NamedItem(0xD, "Claw"),
                                      sim::Quest(0xE, "The Last Quest", "LastQuest")),
-                      true, "0000000D", "Claw", "0000000E", "LastQuest", "The Last Quest"};
+                      true,
+                      "0000000D",
+                      "Claw",
+                      "0000000E",
+                      "LastQuest",
+                      "The Last Quest"};
      }},
     {"NoQuestObjectAliasAmong5000",
-     [] { return Shape{AmongThousands(sim::NamedItem(0xF, "Claw"), nullptr), false, "", "", "", "", ""};
+     [] {
+         return Shape{
+             AmongThousands(sim::NamedItem(0xF, "Claw"), nullptr), false, "", "", "", "", ""};
      }},
 };
 
 class RecordShape : public PluginRun, public testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(RecordShape, GivesABoundedNoticeAndAWholeDetailLine) {
-    WriteSettings("[Main]\r\nDetailedLog=1\r\nMessage={item name}|{quest name}|{quest editorid}\r\n");
+    WriteSettings(
+        "[Main]\r\nDetailedLog=1\r\nMessage={item name}|{quest name}|{quest editorid}\r\n");
     ASSERT_TRUE(Query());
     ASSERT_TRUE(Load());
     const Shape shape = GetParam().make();
@@ -320,20 +363,19 @@ TEST_P(RecordShape, GivesABoundedNoticeAndAWholeDetailLine) {
     EXPECT_EQ(atB.at, sim::SiteBBehindNotice);
     EXPECT_EQ(atA.esp, atA.espAtSite);
     const std::string notice =
-        shape.found
-            ? (shape.itemName + "|" + shape.questName + "|" + shape.editorId).substr(0, 599)
-            : "Quest Item!";
+        shape.found ? (shape.itemName + "|" + shape.questName + "|" + shape.editorId).substr(0, 599)
+                    : "Quest Item!";
     ASSERT_EQ(sim::Calls().notices.size(), 2u);
     for (const sim::NoticeCall& call : sim::Calls().notices) {
         EXPECT_TRUE(TextAt(call.textAddress) == notice) << TextAt(call.textAddress).size();
     }
     // The facility's buffer holds 8191 characters of a line.
-    const std::string detail =
-        shape.found ? ("Item: " + shape.itemId + " '" + shape.itemName + "'  Quest: " +
-                       shape.questId + " " + shape.editorId + " '" + shape.questName + "'")
-                              .substr(0, 8191) +
-                          "\n"
-                    : "";
+    const std::string detail = shape.found ? ("Item: " + shape.itemId + " '" + shape.itemName +
+                                              "'  Quest: " + shape.questId + " " + shape.editorId +
+                                              " '" + shape.questName + "'")
+                                                     .substr(0, 8191) +
+                                                 "\n"
+                                           : "";
     EXPECT_TRUE(Log() == logBefore + InFile(detail + detail)) << Log().size();
     sim::ReleaseWorld();
 }

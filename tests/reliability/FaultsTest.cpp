@@ -1,8 +1,8 @@
 // The real DLL in the plugin host under faults of the Windows functions it relies on: a Documents
 // folder that cannot be resolved or is too long, a log that cannot be opened under any of its six
 // names or whose folder cannot be made, a refused protection change at each call in turn, memory
-// that runs out while a notice is composed. In every case the game keeps running, the plugin's
-// results and log tell what happened, and nothing outside the log is written.
+// that runs out while a notice is composed or the settings are read. In every case the game keeps
+// running, the plugin's results and log tell what happened, and nothing outside the log is written.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -323,5 +323,42 @@ TEST_F(MemoryFault, WhileComposingGivesTheGameTheFallbackText) {
         EXPECT_EQ(added.substr(at, detail.size()), detail) << added;
     }
 }
+
+// --- Memory that runs out while the settings are read ---
+
+const std::string PoolSettings = "[Main]\r\nMessage=A template longer than any short text\r\n"
+                                 "PickRandomMessage=1\r\n[Random Messages]\r\n"
+                                 "Message01=The first template of the pool, a long one\r\n"
+                                 "Message02=The second template of the pool, as long\r\n";
+
+class MemoryDuringLoad : public PluginRun, public testing::WithParamInterface<long> {};
+
+// Each of the five allocations of this load made to fail in turn: the load fails with its own
+// line, before any protection change, and the game runs its own code. (A sixth would be the test
+// bed's own, in its record of the protection calls.)
+TEST_P(MemoryDuringLoad, FailsTheLoadWithItsLineAndLeavesTheGamesCode) {
+    WriteSettings(PoolSettings);
+    ASSERT_TRUE(Query());
+    const std::string logBefore = Log();
+
+    FailMallocAfter(GetParam());
+    const bool loaded = Load();
+    const long asked = MallocCalls();
+    RestoreMalloc();
+
+    ASSERT_GT(asked, GetParam()) << "the load asks for fewer allocations than this case fails";
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(Log(), logBefore + InFile("load\nERROR: out of memory while loading the settings\n"));
+    EXPECT_TRUE(sim::ProtectCalls().empty());
+    for (const PatchRow& row : PatchRows) {
+        EXPECT_EQ(sim::ReadCode(row.address, 5), row.unpatched);
+    }
+    sim::ClearCalls();
+    EXPECT_EQ(sim::RefuseAt(sim::SiteA, HeldItem()).at, sim::SiteABehindNotice);
+    ASSERT_EQ(sim::Calls().notices.size(), 1u);
+    EXPECT_EQ(sim::Calls().notices[0].text, sim::GameNoticeText);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAllocation, MemoryDuringLoad, testing::Range(0L, 5L));
 
 } // namespace

@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <string>
 
-#include "FolderTree.h"
 #include "Files.h"
+#include "FolderTree.h"
 #include "GameFolder.h"
 #include "GameImage.h"
 #include "PatchSites.h"
 #include "PluginHost.h"
-#include "RunChecks.h"
 #include "ReaderView.h"
+#include "RunChecks.h"
 #include "Settings.h"
 #include "SettingsFile.h"
 #include "WindowsDoubles.h"
@@ -70,7 +70,9 @@ TEST(GeneratedSettingsFiles, LoadAsTheReaderReadsThemAndKeepTheGameRunning) {
         }
         const std::string detail = view.detailedLog ? std::string(HeldItemDetail) + "\n" : "";
         EXPECT_TRUE(printed == ExpectedSettingsLines(view) + detail + detail)
-            << "printed:\n" << printed << "expected:\n" << ExpectedSettingsLines(view);
+            << "printed:\n"
+            << printed << "expected:\n"
+            << ExpectedSettingsLines(view);
         EXPECT_TRUE(Settings.Message == view.message);
         EXPECT_TRUE(MessagePool == view.pool || (!view.pickRandomMessage && MessagePool.empty()));
         EXPECT_TRUE(Stamp(path) == written) << "the settings file was written";

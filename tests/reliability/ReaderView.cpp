@@ -127,8 +127,8 @@ const char* const Pieces[] = {"%n",
                               "2147483648",
                               " ",
                               "\t"};
-const char* const Numbers[] = {"1", "0", "-1", "5", "0x51", "0121", "2147483648", "-2147483649",
-                               "0xFFFFFFFF", " 1", "+1", "1e9"};
+const char* const Numbers[] = {"1",          "0",           "-1",         "5",  "0x51", "0121",
+                               "2147483648", "-2147483649", "0xFFFFFFFF", " 1", "+1",   "1e9"};
 const char* const LineEnds[] = {"\r\n", "\n", "\r", "\r\r\n", ""};
 
 void AddValue(std::string& file, ByteSource& source) {
