@@ -55,14 +55,6 @@ std::string PluginRun::Log() const {
     return testing_files::ReadFile(sim::LogFilePath(documents));
 }
 
-std::vector<Bytes> PluginRun::SiteCode() {
-    std::vector<Bytes> code;
-    for (const PatchRow& row : PatchRows) {
-        code.push_back(sim::ReadCode(row.address, 5));
-    }
-    return code;
-}
-
 std::uintptr_t PluginRun::JumpTarget(std::uintptr_t site) {
     const Bytes code = sim::ReadCode(site, 5);
     if (code[0] != 0xE9) {

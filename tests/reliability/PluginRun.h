@@ -37,8 +37,6 @@ class PluginRun : public testing::Test {
     bool Load();
     std::string Log() const;
 
-    // The bytes at the four patch sites, in table order.
-    static std::vector<Bytes> SiteCode();
     // Where the jump at a site leads, or 0 when the site holds no jump.
     static std::uintptr_t JumpTarget(std::uintptr_t site);
     // Whether an address lies in the DLL's executable code.

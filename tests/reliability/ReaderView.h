@@ -1,7 +1,8 @@
 // What the platform's profile reader itself gives for the plugin's keys in the settings file of
 // the current folder, asked by the test program in the plugin's way, and the lines that the load
 // must log for it. A hostile file can mean anything to the reader; whatever it means, the plugin
-// must log exactly that, with every value shown as written and none taken as a format.
+// must log exactly that, with every value shown as written and none taken as a format. Also the
+// generator of random settings files that such checks are run on.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,7 @@ ReaderView ReadAsThePluginDoes();
 // error line for an empty pool, the settings block.
 std::string ExpectedSettingsLines(const ReaderView& view);
 
-// Bytes of every value, the same for every run with the same seed.
+// Random numbers, the same for every run with the same seed.
 struct ByteSource {
     std::uint32_t state;
     std::uint32_t Next(std::uint32_t bound); // 0 to bound - 1
