@@ -1,0 +1,59 @@
+#include "FolderTree.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "Files.h"
+
+namespace reliability {
+
+FolderTree TakeTree(const std::string& folder) {
+    FolderTree tree;
+    std::error_code error;
+    const std::filesystem::path root(folder);
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        std::string relative = std::filesystem::relative(it->path(), root).string();
+        for (char& c : relative) {
+            if (c == '/') {
+                c = '\\';
+            }
+        }
+        if (it->is_directory()) {
+            tree[relative + "\\"] = "";
+        } else {
+            tree[relative] = testing_files::ReadFile(it->path().string());
+        }
+    }
+    return tree;
+}
+
+std::string TreeChanges(const FolderTree& before, const FolderTree& after) {
+    std::string changes;
+    for (const auto& [path, bytes] : before) {
+        const auto found = after.find(path);
+        if (found == after.end()) {
+            changes += "removed " + path + "\n";
+        } else if (found->second != bytes) {
+            changes += "changed " + path + "\n";
+        }
+    }
+    for (const auto& [path, bytes] : after) {
+        if (!before.count(path)) {
+            changes += "added " + path + "\n";
+        }
+    }
+    return changes;
+}
+
+std::string LogCreated(const std::string& documents, const std::string& logName) {
+    const std::string skse = documents + "\\My Games\\Skyrim\\SKSE\\";
+    const FolderTree created = {{documents + "\\", ""},
+                                {documents + "\\My Games\\", ""},
+                                {documents + "\\My Games\\Skyrim\\", ""},
+                                {skse, ""},
+                                {skse + logName, ""}};
+    return TreeChanges({}, created);
+}
+
+} // namespace reliability

@@ -1,0 +1,186 @@
+#include "ReaderView.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <windows.h>
+
+namespace reliability {
+namespace {
+
+constexpr const char* Path = "Data\\SKSE\\Plugins\\tamsorrel.ini";
+
+std::string Text(const char* section, const char* key, const char* fallback) {
+    char value[600];
+    GetPrivateProfileStringA(section, key, fallback, value, sizeof value, Path);
+    return value;
+}
+
+bool Flag(const char* key) {
+    return GetPrivateProfileIntA("Main", key, 0, Path) != 0;
+}
+
+std::string Line(const char* format, const std::string& text) {
+    return format + text + "'\n";
+}
+
+std::string Number(const char* format, unsigned value) {
+    char line[64];
+    std::snprintf(line, sizeof line, format, value);
+    return line;
+}
+
+} // namespace
+
+ReaderView ReadAsThePluginDoes() {
+    ReaderView view;
+    view.message = Text("Main", "Message", "{item name} locked by: {quest name}");
+    view.fallbackMessage = Text("Main", "FallbackMessage", "Quest Item!");
+    view.overrideKeyText = Text("Main", "QuestItemOverrideKey", "0");
+    view.overrideKey =
+        static_cast<std::int32_t>(std::strtol(view.overrideKeyText.c_str(), nullptr, 0));
+    view.detailedLog = Flag("DetailedLog");
+    view.showMessageBox = Flag("ShowMessageBox");
+    view.pickRandomMessage = Flag("PickRandomMessage");
+    if (view.pickRandomMessage) {
+        for (int n = 1; n <= 99; ++n) {
+            char key[16];
+            std::snprintf(key, sizeof key, "Message%02d", n);
+            const std::string value = Text("Random Messages", key, "");
+            if (!value.empty()) {
+                view.pool.push_back(value);
+            }
+        }
+    }
+    return view;
+}
+
+std::string ExpectedSettingsLines(const ReaderView& view) {
+    const bool pool = view.pickRandomMessage && !view.pool.empty();
+    std::string lines;
+    if (view.pickRandomMessage && view.pool.empty()) {
+        lines += "ERROR: Unable to load messages! Setting PickRandomMessage = 0!\n";
+    }
+    lines += "== Settings ==\n";
+    lines += Line("Message = '", view.message);
+    lines += Line("FallbackMessage = '", view.fallbackMessage);
+    lines += Number("QuestItemOverrideKey = 0x%x\n", static_cast<unsigned>(view.overrideKey));
+    lines += Number("DetailedLog = %u\n", view.detailedLog);
+    lines += Number("ShowMessageBox = %u\n", view.showMessageBox);
+    lines += Number("PickRandomMessage = %u\n", pool);
+    if (pool) {
+        lines += Number("Random Messages Loaded: %u\n", static_cast<unsigned>(view.pool.size()));
+    }
+    return lines + "==============\n";
+}
+
+std::uint32_t ByteSource::Next(std::uint32_t bound) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(state >> 8) * bound) >> 24);
+}
+
+namespace {
+
+const char* const Sections[] = {
+    "[Main]", "[Random Messages]", "[main]",          "[ Main ]", "[Main",
+    "[]",     "[[Main]]",          "[Random Messages"};
+const char* const Keys[] = {"Message",
+                            "FallbackMessage",
+                            "QuestItemOverrideKey",
+                            "DetailedLog",
+                            "ShowMessageBox",
+                            "PickRandomMessage",
+                            " Message ",
+                            "message",
+                            "Message01",
+                            "Message02",
+                            "Message1",
+                            "Message99",
+                            "Message100",
+                            "Message00",
+                            "=",
+                            ""};
+const char* const Pieces[] = {"%n",
+                              "%s",
+                              "%x",
+                              "%p",
+                              "%08X",
+                              "%%",
+                              "%",
+                              "%-999999s",
+                              "%*d",
+                              "{item name}",
+                              "{quest name}",
+                              "{br}",
+                              "{item formid}",
+                              "{quest formid}",
+                              "{quest editorid}",
+                              "{",
+                              "}",
+                              "=",
+                              "[",
+                              "]",
+                              ";",
+                              "\"",
+                              "0x",
+                              "-",
+                              "2147483648",
+                              " ",
+                              "\t"};
+const char* const Numbers[] = {"1",          "0",           "-1",         "5",  "0x51", "0121",
+                               "2147483648", "-2147483649", "0xFFFFFFFF", " 1", "+1",   "1e9"};
+const char* const LineEnds[] = {"\r\n", "\n", "\r", "\r\r\n", ""};
+
+void AddValue(std::string& file, ByteSource& source) {
+    // Often a number first, as the flags and the key code are read as numbers.
+    if (source.Next(3) == 0) {
+        file += Numbers[source.Next(sizeof Numbers / sizeof *Numbers)];
+    }
+    const std::uint32_t length = source.Next(8) == 0 ? source.Next(1500) : source.Next(40);
+    for (std::uint32_t i = 0; i < length; ++i) {
+        switch (source.Next(6)) {
+        case 0:
+            file += Pieces[source.Next(sizeof Pieces / sizeof *Pieces)];
+            break;
+        case 1:
+            file += static_cast<char>(source.Next(256)); // NUL and high bytes among them
+            break;
+        default:
+            file += static_cast<char>(' ' + source.Next(95));
+            break;
+        }
+    }
+}
+
+} // namespace
+
+std::string GeneratedSettingsFile(ByteSource& source) {
+    std::string file;
+    switch (source.Next(8)) {
+    case 0:
+        file += "\xEF\xBB\xBF";
+        break;
+    case 1:
+        file += "\xFF\xFE";
+        break;
+    default:
+        break;
+    }
+    const std::uint32_t lines = source.Next(60);
+    for (std::uint32_t i = 0; i < lines; ++i) {
+        const std::uint32_t kind = source.Next(12);
+        if (kind < 2) {
+            file += Sections[source.Next(sizeof Sections / sizeof *Sections)];
+        } else if (kind == 2) {
+            AddValue(file, source); // a line that is no key at all
+        } else {
+            file += Keys[source.Next(sizeof Keys / sizeof *Keys)];
+            file += source.Next(10) == 0 ? " = " : "=";
+            AddValue(file, source);
+        }
+        file += LineEnds[source.Next(sizeof LineEnds / sizeof *LineEnds)];
+    }
+    return file;
+}
+
+} // namespace reliability

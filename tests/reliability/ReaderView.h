@@ -1,0 +1,38 @@
+// What the platform's profile reader itself gives for the plugin's keys in the settings file of
+// the current folder, asked by the test program in the plugin's way, and the lines that the load
+// must log for it. A hostile file can mean anything to the reader; whatever it means, the plugin
+// must log exactly that, with every value shown as written and none taken as a format. Also the
+// generator of random settings files that such checks are run on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace reliability {
+
+struct ReaderView {
+    std::string message, fallbackMessage, overrideKeyText;
+    std::int32_t overrideKey; // as strtol with base 0 converts the text
+    bool detailedLog, showMessageBox, pickRandomMessage;
+    std::vector<std::string> pool; // the non-empty values of Message01 to Message99
+};
+
+// Reads the file "Data\SKSE\Plugins\tamsorrel.ini" of the current folder.
+ReaderView ReadAsThePluginDoes();
+
+// The lines that LoadSettings and LogSettings write for it, each ending in a line feed: the
+// error line for an empty pool, the settings block.
+std::string ExpectedSettingsLines(const ReaderView& view);
+
+// Random numbers, the same for every run with the same seed.
+struct ByteSource {
+    std::uint32_t state;
+    std::uint32_t Next(std::uint32_t bound); // 0 to bound - 1
+};
+
+// A settings file made of random sections, keys, values and line ends, with format directives,
+// placeholders, NUL bytes, high bytes, byte-order marks and stray brackets and equals signs.
+std::string GeneratedSettingsFile(ByteSource& source);
+
+} // namespace reliability
