@@ -287,6 +287,11 @@ TEST_F(MemoryFault, WhileComposingGivesTheGameTheFallbackText) {
     const std::string logBefore = Log();
     // The recording routines allocate; the quiet ones leave every allocation to the plugin.
     sim::QuietenGameRoutines();
+    // One refusal in full first: what the test bed allocates the first time a thread runs the
+    // game's code is then in place before memory is made to run out.
+    sim::Quiet() = {};
+    sim::RefuseAt(sim::SiteA, entry);
+    const std::string logBeforeFaults = Log();
 
     long composedWith = -1;
     for (long allowed = 0; allowed < 64; ++allowed) {
@@ -315,8 +320,9 @@ TEST_F(MemoryFault, WhileComposingGivesTheGameTheFallbackText) {
 
     // Every attempt left whole lines in the log, and the last one its detail line.
     const std::string log = Log();
-    ASSERT_EQ(log.compare(0, logBefore.size(), logBefore), 0);
-    const std::string added = log.substr(logBefore.size());
+    ASSERT_EQ(log.compare(0, logBeforeFaults.size(), logBeforeFaults), 0);
+    ASSERT_EQ(logBeforeFaults, logBefore + InFile(Detail));
+    const std::string added = log.substr(logBeforeFaults.size());
     const std::string detail = InFile(Detail);
     ASSERT_FALSE(added.empty());
     for (std::size_t at = 0; at < added.size(); at += detail.size()) {
