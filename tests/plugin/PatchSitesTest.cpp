@@ -13,9 +13,9 @@
 
 #include "Files.h"
 #include "GameImage.h"
-#include "RelativeInstruction.h"
 #include "HookStubs.h"
 #include "PatchSites.h"
+#include "RelativeInstruction.h"
 #include "Settings.h"
 #include "WindowsDoubles.h"
 
@@ -136,8 +136,10 @@ TEST_P(RelativeJump, IsTheOpcodeThenTheDisplacementEachWithItsOwnProtectionChang
     const auto target = reinterpret_cast<void (*)()>(GetParam().target);
     EXPECT_TRUE(WriteRelativeJump(sim::SiteB, target));
 
-    EXPECT_EQ(sim::ReadCode(sim::SiteB, 5), sim::RelativeInstruction(sim::SiteB, GetParam().target));
-    EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()), sim::DescribeProtectCalls(ProtectionOfJumps({sim::SiteB})));
+    EXPECT_EQ(sim::ReadCode(sim::SiteB, 5),
+              sim::RelativeInstruction(sim::SiteB, GetParam().target));
+    EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()),
+              sim::DescribeProtectCalls(ProtectionOfJumps({sim::SiteB})));
     EXPECT_EQ(sim::ProtectionAt(sim::SiteB), GameCodeProtection);
     EXPECT_EQ(Logged(), "");
 }
@@ -168,10 +170,8 @@ TEST_P(RefusedJumpProtection, StopsBeforeTheWriteItWouldHaveAllowed) {
     EXPECT_EQ(sim::ReadCode(sim::SiteB, 5), GetParam().siteCode);
 }
 
-const Bytes UnpatchedB = {0xA1, 0x0C, 0x95, 0xB1, 0x01};
-
 INSTANTIATE_TEST_SUITE_P(EachCall, RefusedJumpProtection,
-                         testing::Values(RefusedJumpCase{1, false, UnpatchedB},
+                         testing::Values(RefusedJumpCase{1, false, Rows[1].unpatched},
                                          RefusedJumpCase{2, true, JumpToStub(Rows[1])},
                                          RefusedJumpCase{3, false, {0xE9, 0x0C, 0x95, 0xB1, 0x01}},
                                          RefusedJumpCase{4, true, JumpToStub(Rows[1])}),
@@ -202,7 +202,8 @@ TEST_P(Installation, WritesTheJumpsToTheStubsInTableOrder) {
             << "row " << i;
         EXPECT_EQ(sim::ProtectionAt(row.site), GameCodeProtection) << "row " << i;
     }
-    EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()), sim::DescribeProtectCalls(ProtectionOfJumps(WrittenSites())));
+    EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()),
+              sim::DescribeProtectCalls(ProtectionOfJumps(WrittenSites())));
     EXPECT_EQ(Logged(), "");
 }
 
@@ -257,7 +258,8 @@ TEST_P(RefusedProtection, LeavesEitherEveryJumpOrTheGamesCode) {
     const std::vector<sim::ProtectCall> upToRefusal(
         calls.begin(), calls.begin() + std::min<std::size_t>(refused, calls.size()));
     EXPECT_EQ(sim::DescribeProtectCalls(upToRefusal),
-              sim::DescribeProtectCalls(std::vector<sim::ProtectCall>(normal.begin(), normal.begin() + refused)));
+              sim::DescribeProtectCalls(
+                  std::vector<sim::ProtectCall>(normal.begin(), normal.begin() + refused)));
 
     if (makingWritable) {
         // Nothing more is written: what follows only puts the game's code back.

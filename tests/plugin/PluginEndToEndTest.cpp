@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,29 +15,13 @@
 #include "GameImage.h"
 #include "GameWorld.h"
 #include "PluginHost.h"
-#include "UnixPaths.h"
+#include "PluginRun.h"
 #include "WindowsDoubles.h"
 
 namespace {
 
 using namespace testing_files;
-using Bytes = std::vector<std::uint8_t>;
-
-struct Site {
-    std::uintptr_t address;
-    Bytes unpatched;
-};
-
-const Site Sites[] = {
-    {sim::SiteA, {0xA1, 0x0C, 0x95, 0xB1, 0x01}},
-    {sim::SiteB, {0xA1, 0x0C, 0x95, 0xB1, 0x01}},
-    {sim::SiteAFollowOn, {0x6A, 0x01, 0x6A, 0x00, 0x50}},
-    {sim::SiteBFollowOn, {0x6A, 0x01, 0x6A, 0x00, 0x50}},
-};
-
-// What the game's data cell holds for its message-box routine when the DLL is mapped.
-constexpr std::uint32_t GameMessageBoxWord = 0x00C0FFEE;
-constexpr unsigned long GameCodeProtection = PAGE_EXECUTE_READ;
+using namespace testing_plugin;
 
 const std::string DefaultSettingsBlock = "== Settings ==\r\n"
                                          "Message = '{item name} locked by: {quest name}'\r\n"
@@ -77,7 +60,7 @@ std::string AuthorSettingsBlock(bool messageBox) {
 
 std::vector<Bytes> SiteCode() {
     std::vector<Bytes> code;
-    for (const Site& site : Sites) {
+    for (const PatchRow& site : PatchRows) {
         code.push_back(sim::ReadCode(site.address, 5));
     }
     return code;
@@ -85,14 +68,14 @@ std::vector<Bytes> SiteCode() {
 
 std::vector<Bytes> UnpatchedCode() {
     std::vector<Bytes> code;
-    for (const Site& site : Sites) {
+    for (const PatchRow& site : PatchRows) {
         code.push_back(site.unpatched);
     }
     return code;
 }
 
 // The lines of the verification for the bytes that differ from the game's code at a site.
-std::string MismatchLines(const Site& site, const Bytes& found) {
+std::string MismatchLines(const PatchRow& site, const Bytes& found) {
     std::string lines;
     for (std::size_t i = 0; i < 5; ++i) {
         if (found[i] != site.unpatched[i]) {
@@ -110,7 +93,7 @@ std::string MismatchLines(const Site& site, const Bytes& found) {
 std::string ProtectionOfJumps(std::size_t rows) {
     std::vector<sim::ProtectCall> calls;
     for (std::size_t i = 0; i < rows; ++i) {
-        for (const std::uintptr_t start : {Sites[i].address, Sites[i].address + 1}) {
+        for (const std::uintptr_t start : {PatchRows[i].address, PatchRows[i].address + 1}) {
             calls.push_back({start, 4, PAGE_EXECUTE_READWRITE, false});
             calls.push_back({start, 4, GameCodeProtection, false});
         }
@@ -118,68 +101,8 @@ std::string ProtectionOfJumps(std::size_t rows) {
     return sim::DescribeProtectCalls(calls);
 }
 
-class PluginProcess : public testing::Test {
-  protected:
-    void SetUp() override {
-        folder = FreshFolder();
-        game = Join(folder, "Game");
-        documents = Join(folder, "Documents");
-        sim::UseFolders(game, documents);
-        sim::WriteCell(sim::MessageBoxWordCell, GameMessageBoxWord);
-        plugin = sim::LoadPlugin(sim::WindowsPathOf(TAMSORREL_DLL));
-        ASSERT_NE(plugin.module, nullptr) << TAMSORREL_DLL;
-        ASSERT_NE(plugin.query, nullptr);
-        ASSERT_NE(plugin.load, nullptr);
-        // From here on, and not while the DLL was mapped: only the plugin's own calls count.
-        sim::ReplaceProtection();
-    }
-    void TearDown() override {
-        sim::RestoreProtection();
-        sim::RestoreKeyState();
-        sim::RestoreFolderLookup();
-    }
-
-    void WriteSettings(const std::string& text) { WriteFile(sim::SettingsFilePath(game), text); }
-    bool Query(const ExtenderInterface& host = sim::HostRecord()) {
-        description = {0xCCCCCCCC, nullptr, 0xCCCCCCCC};
-        return plugin.query(&host, &description);
-    }
-    bool Load() {
-        const ExtenderInterface host = sim::HostRecord();
-        return plugin.load(&host);
-    }
-    std::string Log() const { return ReadFile(sim::LogFilePath(documents)); }
-
-    // The module's executable code, where every jump written into the game must lead.
-    bool InPluginCode(std::uintptr_t address) const {
-        const auto base = reinterpret_cast<std::uintptr_t>(plugin.module);
-        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-        const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
-        const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(headers);
-        for (int i = 0; i < headers->FileHeader.NumberOfSections; ++i, ++section) {
-            const std::uintptr_t start = base + section->VirtualAddress;
-            if ((section->Characteristics & IMAGE_SCN_MEM_EXECUTE) && address >= start &&
-                address < start + section->Misc.VirtualSize) {
-                return true;
-            }
-        }
-        return false;
-    }
-    // Where the relative jump at a site leads, or 0 when there is no jump.
-    static std::uintptr_t JumpTarget(std::uintptr_t site) {
-        const Bytes code = sim::ReadCode(site, 5);
-        if (code[0] != 0xE9) {
-            return 0;
-        }
-        std::uint32_t displacement;
-        std::memcpy(&displacement, &code[1], 4);
-        return site + 5 + displacement;
-    }
-
-    std::string folder, game, documents;
-    sim::LoadedPlugin plugin;
-    PluginDescription description{};
-};
+// One process's run of the plugin, under the name these cases have always had.
+using PluginProcess = PluginRun;
 
 // The query's gates, in their order; every refusal leaves the description filled in and the
 // game's code untouched.
@@ -304,14 +227,15 @@ TEST_P(StartUp, LogsTheSettingsAndWritesTheJumps) {
     const std::size_t written = c.messageBox ? 4 : 2;
     std::vector<std::uintptr_t> targets;
     for (std::size_t i = 0; i < 4; ++i) {
-        const std::uintptr_t target = JumpTarget(Sites[i].address);
+        const std::uintptr_t target = JumpTarget(PatchRows[i].address);
         if (i < written) {
             EXPECT_TRUE(InPluginCode(target)) << "row " << i << " jumps to " << target;
             targets.push_back(target);
         } else {
-            EXPECT_EQ(sim::ReadCode(Sites[i].address, 5), Sites[i].unpatched) << "row " << i;
+            EXPECT_EQ(sim::ReadCode(PatchRows[i].address, 5), PatchRows[i].unpatched)
+                << "row " << i;
         }
-        EXPECT_EQ(sim::ProtectionAt(Sites[i].address), GameCodeProtection) << "row " << i;
+        EXPECT_EQ(sim::ProtectionAt(PatchRows[i].address), GameCodeProtection) << "row " << i;
     }
     // Four different stubs.
     for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -360,8 +284,8 @@ TEST_F(PluginProcess, ASecondLoadFindsItsOwnJumpsAndKeepsThem) {
 
     EXPECT_FALSE(Load());
 
-    EXPECT_EQ(Log(), firstLog + "load\r\n" + MismatchLines(Sites[0], patched[0]) +
-                         MismatchLines(Sites[1], patched[1]) +
+    EXPECT_EQ(Log(), firstLog + "load\r\n" + MismatchLines(PatchRows[0], patched[0]) +
+                         MismatchLines(PatchRows[1], patched[1]) +
                          "ERROR: incompatible SKSE plugin loaded!\r\n");
     EXPECT_EQ(SiteCode(), patched);
     EXPECT_EQ(sim::ProtectCalls().size(), 8u);
@@ -394,7 +318,7 @@ TEST_P(RefusedProtection, LeavesTheGamesCodeAndFailsTheLoad) {
                   static_cast<unsigned>(GetParam().namedSite));
     EXPECT_EQ(Log(), "query\r\nload\r\n" + AuthorSettingsBlock(true) + line);
     EXPECT_EQ(SiteCode(), UnpatchedCode());
-    for (const Site& site : Sites) {
+    for (const PatchRow& site : PatchRows) {
         EXPECT_EQ(sim::ProtectionAt(site.address), GameCodeProtection);
     }
 

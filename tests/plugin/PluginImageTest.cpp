@@ -10,11 +10,9 @@
 
 #include <windows.h>
 
-#include "Files.h"
 #include "GameImage.h"
 #include "PluginHost.h"
-#include "UnixPaths.h"
-#include "WindowsDoubles.h"
+#include "PluginRun.h"
 
 // Calls a cdecl entry point with two arguments, as the host does, and tells how far the entry
 // point itself moved the stack pointer (0 when it leaves its arguments to the caller). Returns
@@ -53,16 +51,16 @@ _CallEntryPoint:
 
 namespace {
 
-using namespace testing_files;
+using namespace testing_plugin;
 
 // The loaded DLL's headers, read in place.
-class PluginImage : public testing::Test {
+class PluginImage : public PluginRun {
   protected:
     void SetUp() override {
-        const std::string folder = FreshFolder();
-        sim::UseFolders(Join(folder, "Game"), Join(folder, "Documents"));
-        plugin = sim::LoadPlugin(sim::WindowsPathOf(TAMSORREL_DLL));
-        ASSERT_NE(plugin.module, nullptr) << TAMSORREL_DLL;
+        PluginRun::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         base = reinterpret_cast<std::uintptr_t>(plugin.module);
         const auto* dos = At<IMAGE_DOS_HEADER>(0);
         ASSERT_EQ(dos->e_magic, IMAGE_DOS_SIGNATURE);
@@ -70,7 +68,6 @@ class PluginImage : public testing::Test {
         ASSERT_EQ(headers->Signature, IMAGE_NT_SIGNATURE);
         ASSERT_EQ(headers->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
     }
-    void TearDown() override { sim::RestoreFolderLookup(); }
 
     template <typename T> const T* At(std::uintptr_t rva) const {
         return reinterpret_cast<const T*>(base + rva);
@@ -80,7 +77,6 @@ class PluginImage : public testing::Test {
         return headers->OptionalHeader.DataDirectory[index];
     }
 
-    sim::LoadedPlugin plugin;
     std::uintptr_t base = 0;
     const IMAGE_NT_HEADERS32* headers = nullptr;
 };

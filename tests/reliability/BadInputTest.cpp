@@ -19,11 +19,13 @@
 #include "GameWorld.h"
 #include "PluginRun.h"
 #include "ReaderView.h"
+#include "RunChecks.h"
 #include "WindowsDoubles.h"
 
 namespace {
 
 using namespace reliability;
+using namespace testing_plugin;
 
 constexpr const char* Composed = "Golden Claw locked by: The Golden Claw";
 

@@ -20,11 +20,13 @@
 #include "MallocFault.h"
 #include "PluginRun.h"
 #include "QuietGame.h"
+#include "RunChecks.h"
 #include "WindowsDoubles.h"
 
 namespace {
 
 using namespace reliability;
+using namespace testing_plugin;
 using namespace testing_files;
 
 constexpr const char* Composed = "Golden Claw locked by: The Golden Claw";

@@ -17,19 +17,16 @@
 #include <psapi.h>
 
 #include "EntryPatch.h"
-#include "Files.h"
 #include "GameImage.h"
 #include "GameWorld.h"
-#include "PluginHost.h"
+#include "PluginRun.h"
 #include "RelativeInstruction.h"
-#include "UnixPaths.h"
 
 namespace {
 
-using namespace testing_files;
+using namespace testing_plugin;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint32_t GameMessageBoxWord = 0x00C0FFEE;
 constexpr int OverrideKey = 0x51;
 constexpr std::size_t NoticeBufferSize = 600;
 constexpr const char* Fallback = "Not yours to drop";
@@ -363,20 +360,16 @@ std::string Describe(const MemoryUse& use) {
     return text;
 }
 
-class PluginUnderLoad : public testing::TestWithParam<bool> {
+class PluginUnderLoad : public PluginRun, public testing::WithParamInterface<bool> {
   protected:
     void SetUp() override {
-        const std::string folder = FreshFolder();
-        const std::string game = Join(folder, "Game");
-        sim::UseFolders(game, Join(folder, "Documents"));
-        sim::WriteCell(sim::MessageBoxWordCell, GameMessageBoxWord);
-        WriteFile(sim::SettingsFilePath(game), LoadSettings(GetParam()));
-        plugin = sim::LoadPlugin(sim::WindowsPathOf(TAMSORREL_DLL));
-        ASSERT_NE(plugin.module, nullptr) << TAMSORREL_DLL;
-        PluginDescription description{};
-        const ExtenderInterface host = sim::HostRecord();
-        ASSERT_TRUE(plugin.query(&host, &description));
-        ASSERT_TRUE(plugin.load(&host));
+        PluginRun::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        WriteSettings(LoadSettings(GetParam()));
+        ASSERT_TRUE(Query());
+        ASSERT_TRUE(Load());
 
         PointGameRoutineAt(sim::NoticeRoutine, reinterpret_cast<const void*>(NoticeRoutine));
         PointGameRoutineAt(sim::ShowMessageBoxRoutine,
@@ -387,7 +380,10 @@ class PluginUnderLoad : public testing::TestWithParam<bool> {
         world = BuildWorld();
         LearnWhereTheTextsLie();
     }
-    void TearDown() override { sim::UnpatchEntry(keys); }
+    void TearDown() override {
+        sim::UnpatchEntry(keys);
+        PluginRun::TearDown();
+    }
 
     // One refusal with a quest and one without show where the plugin keeps its two texts.
     void LearnWhereTheTextsLie() {
@@ -407,7 +403,6 @@ class PluginUnderLoad : public testing::TestWithParam<bool> {
         ASSERT_STREQ(expected.fallback, Fallback);
     }
 
-    sim::LoadedPlugin plugin;
     sim::EntryPatch keys;
     World world{};
     Expectations expected{};

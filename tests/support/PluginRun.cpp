@@ -9,7 +9,7 @@
 #include "UnixPaths.h"
 #include "WindowsDoubles.h"
 
-namespace reliability {
+namespace testing_plugin {
 
 const PatchRow PatchRows[4] = {
     {sim::SiteA, {0xA1, 0x0C, 0x95, 0xB1, 0x01}},
@@ -23,10 +23,12 @@ void PluginRun::SetUp() {
     game = testing_files::Join(folder, "Game");
     documents = testing_files::Join(folder, "Documents");
     sim::UseFolders(game, documents);
+    sim::WriteCell(sim::MessageBoxWordCell, GameMessageBoxWord);
     plugin = sim::LoadPlugin(sim::WindowsPathOf(TAMSORREL_DLL));
     ASSERT_NE(plugin.module, nullptr) << TAMSORREL_DLL;
     ASSERT_NE(plugin.query, nullptr);
     ASSERT_NE(plugin.load, nullptr);
+    // From here on, and not while the DLL was mapped: only the plugin's own calls count.
     sim::ReplaceProtection();
 }
 
@@ -40,9 +42,8 @@ void PluginRun::WriteSettings(const std::string& bytes) {
     testing_files::WriteFile(SettingsPath(), bytes);
 }
 
-bool PluginRun::Query() {
-    const ExtenderInterface host = sim::HostRecord();
-    PluginDescription description{};
+bool PluginRun::Query(const ExtenderInterface& host) {
+    description = {0xCCCCCCCC, nullptr, 0xCCCCCCCC};
     return plugin.query(&host, &description);
 }
 
@@ -80,4 +81,4 @@ bool PluginRun::InPluginCode(std::uintptr_t address) const {
     return false;
 }
 
-} // namespace reliability
+} // namespace testing_plugin

@@ -1,6 +1,6 @@
 // One run of the real tamsorrel.dll in the plugin host, in a process of its own: a game folder and
-// a Documents folder inside a fresh scratch folder, the DLL mapped, the protection calls recorded
-// from then on.
+// a Documents folder inside a fresh scratch folder, the game's message-box word in its cell, the
+// DLL mapped, the protection calls recorded from then on. For the programs that load the plugin.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "ExtenderRecords.h"
 #include "GameImage.h"
 #include "GameRecords.h"
 #include "PluginHost.h"
-#include "RunChecks.h"
 
-namespace reliability {
+namespace testing_plugin {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The game's code at the four patch sites as the plugin is built against it, in the order of
+// verification and installation.
 struct PatchRow {
     std::uintptr_t address;
     Bytes unpatched;
@@ -26,6 +28,9 @@ extern const PatchRow PatchRows[4];
 
 inline constexpr unsigned long GameCodeProtection = 0x20; // PAGE_EXECUTE_READ
 
+// What the game's data cell holds for its message-box routine when the DLL is mapped.
+inline constexpr std::uint32_t GameMessageBoxWord = 0x00C0FFEE;
+
 class PluginRun : public testing::Test {
   protected:
     void SetUp() override;
@@ -33,17 +38,21 @@ class PluginRun : public testing::Test {
 
     void WriteSettings(const std::string& bytes);
     std::string SettingsPath() const { return sim::SettingsFilePath(game); }
-    bool Query();
+    // The query, with the numbers of `description` set to 0xCCCCCCCC and its name to null first,
+    // so that a field the plugin leaves alone shows.
+    bool Query(const ExtenderInterface& host = sim::HostRecord());
     bool Load();
     std::string Log() const;
 
     // Where the jump at a site leads, or 0 when the site holds no jump.
     static std::uintptr_t JumpTarget(std::uintptr_t site);
-    // Whether an address lies in the DLL's executable code.
+    // Whether an address lies in the DLL's executable code, where every jump written into the
+    // game must lead.
     bool InPluginCode(std::uintptr_t address) const;
 
     std::string folder, game, documents;
     sim::LoadedPlugin plugin;
+    PluginDescription description{};
 };
 
-} // namespace reliability
+} // namespace testing_plugin
