@@ -26,6 +26,7 @@ namespace {
 
 using namespace reliability;
 using namespace testing_plugin;
+using namespace testing_files;
 
 constexpr const char* Composed = "Golden Claw locked by: The Golden Claw";
 

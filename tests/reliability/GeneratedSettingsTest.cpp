@@ -23,6 +23,7 @@
 namespace {
 
 using namespace reliability;
+using namespace testing_files;
 
 constexpr int Files = 300;
 constexpr std::uint32_t Seed = 0x7A650001;

@@ -94,27 +94,6 @@ std::vector<BadFile> BadFiles() {
     };
 }
 
-FILETIME LastWriteTime(const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
-    return data.ftLastWriteTime;
-}
-
-// An old time stamp, so that any write during the test would show.
-void BackdateFile(const std::string& path) {
-    SYSTEMTIME old{};
-    old.wYear = 2001;
-    old.wMonth = 1;
-    old.wDay = 1;
-    FILETIME time;
-    SystemTimeToFileTime(&old, &time);
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    SetFileTime(file, &time, &time, &time);
-    CloseHandle(file);
-}
-
 std::vector<std::string> FolderContents(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -157,8 +136,7 @@ TEST_P(BadSettingsFile, LoadsWithinBoundsAndLeavesTheFileAlone) {
     const std::string path = sim::SettingsFilePath(folder);
     const std::string plugins = std::filesystem::path(path).parent_path().string();
     WriteSettingsFile(folder, GetParam().bytes);
-    BackdateFile(path);
-    const FILETIME writtenBefore = LastWriteTime(path);
+    const testing_files::FileStamp written = testing_files::BackdateAndStamp(path);
     const std::vector<std::string> contentsBefore = FolderContents(plugins);
 
     LoadAndLogSettings(folder);
@@ -176,9 +154,7 @@ TEST_P(BadSettingsFile, LoadsWithinBoundsAndLeavesTheFileAlone) {
     EXPECT_EQ(Settings.PickRandomMessage, !MessagePool.empty());
 
     EXPECT_TRUE(testing_files::ReadFile(path) == GetParam().bytes) << "the settings file changed";
-    const FILETIME writtenAfter = LastWriteTime(path);
-    EXPECT_EQ(writtenAfter.dwLowDateTime, writtenBefore.dwLowDateTime);
-    EXPECT_EQ(writtenAfter.dwHighDateTime, writtenBefore.dwHighDateTime);
+    EXPECT_TRUE(testing_files::Stamp(path) == written) << "the settings file was written";
     EXPECT_EQ(FolderContents(plugins), contentsBefore);
 
     std::printf("[ reader   ] %s: Message %zu bytes %s, FallbackMessage %zu bytes %s, "

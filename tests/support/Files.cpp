@@ -84,4 +84,37 @@ std::string EndStdoutCapture() {
     return text;
 }
 
+namespace {
+std::uint64_t LastWrite(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+    return (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+           data.ftLastWriteTime.dwLowDateTime;
+}
+} // namespace
+
+FileStamp BackdateAndStamp(const std::string& path, unsigned minute) {
+    SYSTEMTIME old{};
+    old.wYear = 2001;
+    old.wMonth = 1;
+    old.wDay = 1;
+    old.wHour = static_cast<WORD>(minute / 60 % 24);
+    old.wMinute = static_cast<WORD>(minute % 60);
+    FILETIME time;
+    SystemTimeToFileTime(&old, &time);
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "cannot set the times of " << path;
+    } else {
+        SetFileTime(file, &time, &time, &time);
+        CloseHandle(file);
+    }
+    return Stamp(path);
+}
+
+FileStamp Stamp(const std::string& path) {
+    return {testing_files::ReadFile(path), LastWrite(path)};
+}
+
 } // namespace testing_files
