@@ -31,9 +31,9 @@ std::string_view ChooseTemplate() {
 }
 
 const char* ItemName(const GameForm* item) {
-    const auto* component = static_cast<const FullNameComponent*>(GameDynamicCast(
-        item, GameAddress::FormType,
-        reinterpret_cast<const void*>(GameAddress::FullNameComponentType)));
+    const auto* component = static_cast<const FullNameComponent*>(
+        GameDynamicCast(item, GameAddress::FormType,
+                        reinterpret_cast<const void*>(GameAddress::FullNameComponentType)));
     if (!component) {
         return "(item)";
     }
@@ -58,6 +58,6 @@ std::string ComposeNotice(const GameForm* item, const GameQuest* quest) {
         LogMessage("Item: %s '%s'  Quest: %s %s '%s'", itemFormId.digits, itemName,
                    questFormId.digits, editorId, questName);
     }
-    return ExpandTemplate(templateText, {itemName, itemFormId.digits, questName,
-                                         questFormId.digits, editorId});
+    return ExpandTemplate(templateText,
+                          {itemName, itemFormId.digits, questName, questFormId.digits, editorId});
 }

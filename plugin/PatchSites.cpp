@@ -12,9 +12,11 @@
 namespace {
 
 // mov eax, [notice text cell]: the game loads the pointer to its refusal text.
-#define LOAD_NOTICE_TEXT {0xA1, 0x0C, 0x95, 0xB1, 0x01}
+#define LOAD_NOTICE_TEXT                                                                           \
+    { 0xA1, 0x0C, 0x95, 0xB1, 0x01 }
 // push 1; push 0; push eax: the arguments of the game's notice call.
-#define PUSH_NOTICE_ARGUMENTS {0x6A, 0x01, 0x6A, 0x00, 0x50}
+#define PUSH_NOTICE_ARGUMENTS                                                                      \
+    { 0x6A, 0x01, 0x6A, 0x00, 0x50 }
 
 constexpr std::uint8_t JumpOpcode = 0xE9;
 constexpr SIZE_T ProtectedRange = 4;

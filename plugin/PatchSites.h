@@ -9,7 +9,7 @@ inline constexpr std::size_t PatchLength = 5;
 
 struct PatchSite {
     std::uintptr_t address;
-    std::uint8_t expected[PatchLength];  // the game's unchanged code, in address order
+    std::uint8_t expected[PatchLength]; // the game's unchanged code, in address order
     void (*target)();
     bool onlyWithMessageBox;
 };

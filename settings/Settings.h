@@ -10,7 +10,7 @@
 struct PluginSettings {
     std::string Message = "{item name} locked by: {quest name}";
     std::string FallbackMessage = "Quest Item!";
-    std::int32_t QuestItemOverrideKey = 0;  // a virtual-key code; 0: no override key
+    std::int32_t QuestItemOverrideKey = 0; // a virtual-key code; 0: no override key
     bool DetailedLog = false;
     bool ShowMessageBox = false;
     bool PickRandomMessage = false;

@@ -54,8 +54,8 @@ void PutJump(std::uintptr_t address, const void* target) {
 }
 
 void PutSiteCode(std::uintptr_t site) {
-    Put(site, {0xA1, 0x0C, 0x95, 0xB1, 0x01});      // mov eax, [0x01B1950C]
-    Put(site + 5, {0x6A, 0x01, 0x6A, 0x00, 0x50});  // push 1; push 0; push eax
+    Put(site, {0xA1, 0x0C, 0x95, 0xB1, 0x01});     // mov eax, [0x01B1950C]
+    Put(site + 5, {0x6A, 0x01, 0x6A, 0x00, 0x50}); // push 1; push 0; push eax
 }
 
 } // namespace
@@ -67,8 +67,7 @@ void PutSiteCode(std::uintptr_t site) {
 // What a run keeps belongs to the thread that runs it, so that several threads can run the
 // game's code at once.
 extern "C" {
-void SimEnterGame(std::uintptr_t site, const sim::Registers* registers,
-                  std::uintptr_t* harnessEsp);
+void SimEnterGame(std::uintptr_t site, const sim::Registers* registers, std::uintptr_t* harnessEsp);
 // Called by a probe with the registers it was reached with (ebx, esi, edi, ebp, continuation,
 // eax, laid out on the game's stack); returns the stack pointer to resume the harness on.
 std::uintptr_t __cdecl SimProbeReached(const std::uint32_t* frame);
@@ -76,7 +75,7 @@ void SimProbeBehindNoticeA();
 void SimProbeOverrideA();
 void SimProbeBehindNoticeB();
 void SimProbeOverrideB();
-std::uint32_t SimCaller[5];  // ebx, esi, edi, ebp, esp at the entry of a game routine
+std::uint32_t SimCaller[5]; // ebx, esi, edi, ebp, esp at the entry of a game routine
 void SimNoticeEntry();
 void SimShowMessageBoxEntry();
 }
@@ -203,9 +202,8 @@ extern "C" std::uint32_t __cdecl SimShowMessageBox(const char* text, std::uint32
 namespace sim {
 namespace {
 
-void* __cdecl SimDynamicCast(const void* object, std::int32_t vfDelta,
-                                        const void* sourceType, const void* targetType,
-                                        std::int32_t isReference) {
+void* __cdecl SimDynamicCast(const void* object, std::int32_t vfDelta, const void* sourceType,
+                             const void* targetType, std::int32_t isReference) {
     Recorded.casts.push_back({object, vfDelta, reinterpret_cast<std::uintptr_t>(sourceType),
                               reinterpret_cast<std::uintptr_t>(targetType), isReference});
     if (!object || vfDelta != 0) {
@@ -217,7 +215,7 @@ void* __cdecl SimDynamicCast(const void* object, std::int32_t vfDelta,
 
 void PutGameCode() {
     PutSiteCode(SiteA);
-    PutRelative(SiteANoticeCall, 0xE8, NoticeRoutine);  // call the notice routine
+    PutRelative(SiteANoticeCall, 0xE8, NoticeRoutine); // call the notice routine
     Put(SiteANoticeCall + 5, {0x83, 0xC4, 0x0C});      // add esp, 12
     PutJump(SiteABehindNotice, reinterpret_cast<const void*>(SimProbeBehindNoticeA));
     Put(SiteABehindNotice + 5, {0xCC, 0xCC});

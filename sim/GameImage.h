@@ -66,10 +66,10 @@ struct Registers {
 // What the game held when it was resumed. Behind the notice call, EAX is what the routine called
 // there left in it.
 struct Resumed {
-    std::uintptr_t at;  // the continuation reached
+    std::uintptr_t at; // the continuation reached
     std::uint32_t eax, ebx, esi, edi, ebp;
     std::uintptr_t esp;
-    std::uintptr_t espAtSite;  // the stack pointer with which the game jumped to the site
+    std::uintptr_t espAtSite; // the stack pointer with which the game jumped to the site
 };
 
 // Runs the game's code from a site, with the given registers, until it reaches one of the

@@ -15,8 +15,8 @@ namespace sim {
 inline constexpr std::uintptr_t AliasInstanceArrayClass = 0x01800000;
 inline constexpr std::uintptr_t DerivedAliasInstanceArrayClass = 0x01800010;
 inline constexpr std::uintptr_t OtherExtraDataClass = 0x01800020;
-inline constexpr std::uintptr_t NamedItemClass = 0x01800030;    // has a display-name component
-inline constexpr std::uintptr_t UnnamedItemClass = 0x01800040;  // has none
+inline constexpr std::uintptr_t NamedItemClass = 0x01800030;   // has a display-name component
+inline constexpr std::uintptr_t UnnamedItemClass = 0x01800040; // has none
 inline constexpr std::uintptr_t QuestClass = 0x01800050;
 inline constexpr std::uintptr_t FullNameComponentClass = 0x01800060;
 
@@ -52,7 +52,8 @@ const ExtraDataList* List(std::initializer_list<const ExtraData*> chain,
                           Presence presence = Presence::Set);
 
 // An entry with one node per list given; a null list gives a node without a list.
-const InventoryEntry* Entry(const GameForm* item, std::initializer_list<const ExtraDataList*> lists);
+const InventoryEntry* Entry(const GameForm* item,
+                            std::initializer_list<const ExtraDataList*> lists);
 // An entry with the given pointers as they stand.
 const InventoryEntry* EntryRaw(const GameForm* item, const ExtraListNode* extraLists);
 

@@ -13,7 +13,7 @@ using QueryEntry = bool (*)(const ExtenderInterface*, PluginDescription*);
 using LoadEntry = bool (*)(const ExtenderInterface*);
 
 struct LoadedPlugin {
-    void* module = nullptr;  // null when the DLL could not be loaded
+    void* module = nullptr; // null when the DLL could not be loaded
     QueryEntry query = nullptr;
     LoadEntry load = nullptr;
 };

@@ -54,9 +54,9 @@ void QuietenGameRoutines() {
             continue;
         }
         routine.saved = ReadCode(routine.address, 5);
-        WriteCode(routine.address,
-                  RelativeInstruction(routine.address,
-                                      reinterpret_cast<std::uintptr_t>(routine.quiet)));
+        WriteCode(
+            routine.address,
+            RelativeInstruction(routine.address, reinterpret_cast<std::uintptr_t>(routine.quiet)));
     }
     Counts = {};
 }

@@ -35,7 +35,7 @@ void ReplaceProtection();
 // The protection now in force at an address.
 unsigned long ProtectionAt(std::uintptr_t address);
 void RestoreProtection();
-void RefuseProtectionCall(int number);  // 0: refuse none
+void RefuseProtectionCall(int number); // 0: refuse none
 const std::vector<ProtectCall>& ProtectCalls();
 
 } // namespace sim

@@ -15,11 +15,11 @@ namespace {
 
 using namespace testing_files;
 
-constexpr int Documents = 5;  // CSIDL_PERSONAL
+constexpr int Documents = 5; // CSIDL_PERSONAL
 constexpr const char* LogPath = "\\My Games\\Skyrim\\SKSE\\tamsorrel.log";
 
 class DebugLog : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder = FreshFolder();
         documents = Join(folder, "Documents");
@@ -127,10 +127,9 @@ TEST_F(DebugLog, ReportsAFolderThatCannotBeResolvedOnStandardOutput) {
     sim::SetFolderLookupFailure(static_cast<long>(0x80004005), 2);
     Open();
     LogMessage("query");
-    EXPECT_EQ(Stdout(),
-              "SHGetFolderPath 00000005 failed (result = 80004005 lasterr = 00000002)\n"
-              "assertion failed: no log folder; messages go to standard output\n"
-              "query\n");
+    EXPECT_EQ(Stdout(), "SHGetFolderPath 00000005 failed (result = 80004005 lasterr = 00000002)\n"
+                        "assertion failed: no log folder; messages go to standard output\n"
+                        "query\n");
     EXPECT_FALSE(FileExists(documents));
 }
 

@@ -82,7 +82,7 @@ TEST(SimulatedGame, DynamicCastAnswersByClass) {
     EXPECT_EQ(CastAtGameAddress(array, extra, aliases), sim::AliasInstanceArrayCastResult());
     EXPECT_EQ(CastAtGameAddress(derived, extra, aliases), sim::AliasInstanceArrayCastResult());
     EXPECT_EQ(CastAtGameAddress(other, extra, aliases), nullptr);
-    EXPECT_EQ(CastAtGameAddress(array, form, aliases), nullptr);  // wrong source type
+    EXPECT_EQ(CastAtGameAddress(array, form, aliases), nullptr); // wrong source type
     EXPECT_EQ(CastAtGameAddress(array, extra, aliases, 4), nullptr);
     EXPECT_EQ(CastAtGameAddress(nullptr, extra, aliases), nullptr);
 
