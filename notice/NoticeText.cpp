@@ -44,12 +44,12 @@ void ReplaceAll(std::string& text, std::string_view pattern, std::string_view re
 
 std::string ExpandTemplate(std::string_view templateText, const NoticeValues& values) {
     const std::pair<std::string_view, std::string_view> passes[] = {
-        {"{br}", "\n"},
-        {"{item name}", values.itemName},
-        {"{item formid}", values.itemFormId},
-        {"{quest name}", values.questName},
-        {"{quest formid}", values.questFormId},
-        {"{quest editorid}", values.questEditorId},
+        {LineBreakPlaceholder, "\n"},
+        {ItemNamePlaceholder, values.itemName},
+        {ItemFormIdPlaceholder, values.itemFormId},
+        {QuestNamePlaceholder, values.questName},
+        {QuestFormIdPlaceholder, values.questFormId},
+        {QuestEditorIdPlaceholder, values.questEditorId},
     };
 
     // Two buffers take turns as source and result, so the passes share two allocations; a pass

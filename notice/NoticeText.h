@@ -9,6 +9,17 @@
 // replacement, so inserted text is never searched again by the same call.
 void ReplaceAll(std::string& text, std::string_view pattern, std::string_view replacement);
 
+// The placeholders of a template, in the order in which their passes run.
+inline constexpr std::string_view LineBreakPlaceholder = "{br}";
+inline constexpr std::string_view ItemNamePlaceholder = "{item name}";
+inline constexpr std::string_view ItemFormIdPlaceholder = "{item formid}";
+inline constexpr std::string_view QuestNamePlaceholder = "{quest name}";
+inline constexpr std::string_view QuestFormIdPlaceholder = "{quest formid}";
+inline constexpr std::string_view QuestEditorIdPlaceholder = "{quest editorid}";
+inline constexpr std::string_view Placeholders[] = {
+    LineBreakPlaceholder, ItemNamePlaceholder,    ItemFormIdPlaceholder,
+    QuestNamePlaceholder, QuestFormIdPlaceholder, QuestEditorIdPlaceholder};
+
 // What a notice says of the item and its quest, already with their fallbacks applied.
 struct NoticeValues {
     std::string_view itemName;
@@ -18,7 +29,7 @@ struct NoticeValues {
     std::string_view questEditorId;
 };
 
-// Runs the six placeholder passes over the template, in their fixed order: "{br}", "{item name}",
-// "{item formid}", "{quest name}", "{quest formid}", "{quest editorid}". Text that an earlier pass
-// inserts is searched by the later ones.
+// Runs the six placeholder passes over the template, in the order of Placeholders: "{br}" becomes
+// a line feed, the others the values. Text that an earlier pass inserts is searched by the later
+// ones.
 std::string ExpandTemplate(std::string_view templateText, const NoticeValues& values);

@@ -13,12 +13,6 @@
 
 namespace {
 
-// Relative to the current folder, which is the game's folder.
-constexpr const char* SettingsPath = "Data\\SKSE\\Plugins\\tamsorrel.ini";
-constexpr const char* MainSection = "Main";
-constexpr const char* PoolSection = "Random Messages";
-constexpr int PoolKeys = 99;
-
 // One text value, cut by the reader to its first 599 bytes.
 struct TextValue {
     char text[MaxSettingLength + 1];
@@ -26,25 +20,26 @@ struct TextValue {
 
 TextValue ReadText(const char* section, const char* key, const char* fallback) {
     TextValue value;
-    GetPrivateProfileStringA(section, key, fallback, value.text, sizeof value.text, SettingsPath);
+    GetPrivateProfileStringA(section, key, fallback, value.text, sizeof value.text,
+                             SettingsFilePath);
     return value;
 }
 
 bool ReadFlag(const char* key, bool current) {
-    return GetPrivateProfileIntA(MainSection, key, current ? 1 : 0, SettingsPath) != 0;
+    return GetPrivateProfileIntA(MainSection, key, current ? 1 : 0, SettingsFilePath) != 0;
 }
 
 } // namespace
 
 void LoadSettings() {
-    Settings.Message = ReadText(MainSection, "Message", Settings.Message.c_str()).text;
+    Settings.Message = ReadText(MainSection, MessageKey, Settings.Message.c_str()).text;
     Settings.FallbackMessage =
-        ReadText(MainSection, "FallbackMessage", Settings.FallbackMessage.c_str()).text;
+        ReadText(MainSection, FallbackMessageKey, Settings.FallbackMessage.c_str()).text;
     Settings.QuestItemOverrideKey = static_cast<std::int32_t>(
-        std::strtol(ReadText(MainSection, "QuestItemOverrideKey", "0").text, nullptr, 0));
-    Settings.DetailedLog = ReadFlag("DetailedLog", Settings.DetailedLog);
-    Settings.ShowMessageBox = ReadFlag("ShowMessageBox", Settings.ShowMessageBox);
-    Settings.PickRandomMessage = ReadFlag("PickRandomMessage", Settings.PickRandomMessage);
+        std::strtol(ReadText(MainSection, QuestItemOverrideKeyKey, "0").text, nullptr, 0));
+    Settings.DetailedLog = ReadFlag(DetailedLogKey, Settings.DetailedLog);
+    Settings.ShowMessageBox = ReadFlag(ShowMessageBoxKey, Settings.ShowMessageBox);
+    Settings.PickRandomMessage = ReadFlag(PickRandomMessageKey, Settings.PickRandomMessage);
 
     if (Settings.PickRandomMessage) {
         SeedMessageDraw(static_cast<std::uint32_t>(std::time(nullptr)));
@@ -59,7 +54,7 @@ void LoadSettings() {
 void LoadMessagePool() {
     for (int n = 1; n <= PoolKeys; ++n) {
         char key[16];
-        FormatText(key, sizeof key, "Message%02d", n);
+        FormatText(key, sizeof key, PoolKeyFormat, n);
         const TextValue value = ReadText(PoolSection, key, "");
         if (value.text[0] != '\0') {
             MessagePool.emplace_back(value.text);

@@ -1,5 +1,27 @@
-// Reading the settings file once during load, and the settings block in the log.
+// Reading the settings file once during load, and the settings block in the log. The file's
+// layout (its path, sections and keys) is declared here once, for the plugin and for the tools
+// that read the same file.
 #pragma once
+
+// Relative to the current folder, which is the game's folder.
+inline constexpr const char* SettingsFilePath = "Data\\SKSE\\Plugins\\tamsorrel.ini";
+
+inline constexpr const char* MainSection = "Main";
+// The keys of the Main section, in the order in which they are read.
+inline constexpr const char* MessageKey = "Message";
+inline constexpr const char* FallbackMessageKey = "FallbackMessage";
+inline constexpr const char* QuestItemOverrideKeyKey = "QuestItemOverrideKey";
+inline constexpr const char* DetailedLogKey = "DetailedLog";
+inline constexpr const char* ShowMessageBoxKey = "ShowMessageBox";
+inline constexpr const char* PickRandomMessageKey = "PickRandomMessage";
+inline constexpr const char* MainKeys[] = {
+    MessageKey,     FallbackMessageKey, QuestItemOverrideKeyKey,
+    DetailedLogKey, ShowMessageBoxKey,  PickRandomMessageKey};
+
+// The pool's section: keys "Message01" to "Message99", formed with this format.
+inline constexpr const char* PoolSection = "Random Messages";
+inline constexpr const char* PoolKeyFormat = "Message%02d";
+inline constexpr int PoolKeys = 99;
 
 // Reads the Main section into Settings and, when random choice is on, the pool.
 void LoadSettings();
