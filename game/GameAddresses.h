@@ -10,15 +10,15 @@ inline constexpr std::uint32_t GameRuntimeVersion = 0x09200000; // 1.9.32.0
 
 namespace GameAddress {
 
-// Routines (cdecl).
-inline constexpr std::uintptr_t DynamicCast = 0x00F51DAE;
-inline constexpr std::uintptr_t ShowMessageBox = 0x0087AC60;
+// Routines (cdecl), declared in GameRoutines.h.
+inline constexpr std::uintptr_t GameDynamicCast = 0x00F51DAE;
+inline constexpr std::uintptr_t GameShowMessageBox = 0x0087AC60;
 
-// Type descriptors handed to the dynamic cast.
-inline constexpr std::uintptr_t FormType = 0x0123B000;
-inline constexpr std::uintptr_t FullNameComponentType = 0x0123B0D8;
-inline constexpr std::uintptr_t ExtraDataType = 0x0123C200;
-inline constexpr std::uintptr_t AliasInstanceArrayType = 0x0123D6B8;
+// The compiler runtime's type descriptors of the classes handed to the dynamic cast.
+inline constexpr std::uintptr_t FormDescriptor = 0x0123B000;
+inline constexpr std::uintptr_t FullNameComponentDescriptor = 0x0123B0D8;
+inline constexpr std::uintptr_t ExtraDataDescriptor = 0x0123C200;
+inline constexpr std::uintptr_t AliasInstanceArrayDescriptor = 0x0123D6B8;
 
 // Data cells.
 inline constexpr std::uintptr_t MessageBoxWordCell = 0x01B17F94;

@@ -1,12 +1,32 @@
-// Calls of the game's routines at their fixed addresses, and the one type descriptor that the
-// plugin keeps in a variable.
+// The game's routines that the plugin calls at their fixed addresses, and the one type
+// descriptor that the plugin keeps in a variable.
 #pragma once
 
 #include <cstdint>
 
-// The alias-instance-array descriptor, read once per extra-data list searched.
-extern const void* AliasInstanceArrayDescriptor;
+#include "GameAddresses.h"
 
-// The game's run-time dynamic cast of a polymorphic object from one type to another: the object
-// as the target type, or null when it is not of that type. Nothing is raised on failure.
-void* GameDynamicCast(const void* object, std::uintptr_t sourceType, const void* targetType);
+// The compiler runtime's description of a class, which the game's dynamic cast compares. The
+// plugin only passes its address on.
+struct GameTypeDescriptor;
+
+// The type descriptor at one of the game's fixed addresses.
+inline const GameTypeDescriptor* TypeDescriptorAt(std::uintptr_t address) {
+    return reinterpret_cast<const GameTypeDescriptor*>(address);
+}
+
+// The alias-instance-array descriptor, read once per extra-data list searched.
+extern const GameTypeDescriptor* AliasInstanceArrayCastTarget;
+
+// The game's run-time dynamic cast of a polymorphic object from one class to another: the object
+// as the target class, or null when it is not of that class. Nothing is raised on failure.
+void* GameDynamicCast(const void* object, const GameTypeDescriptor* source,
+                      const GameTypeDescriptor* target);
+
+// The game's message box: it shows the text and returns when the player has closed it; the result
+// is of no use. Only the message-box stubs call it, as machine code, with these seven arguments:
+// the text, 0, 0, 25, 4, the message-box word captured when the DLL was mapped, 0.
+using GameShowMessageBoxRoutine = std::int32_t(__cdecl*)(const char* text, std::int32_t,
+                                                         std::int32_t, std::int32_t, std::int32_t,
+                                                         std::uint32_t messageBoxWord,
+                                                         std::int32_t);

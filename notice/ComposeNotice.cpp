@@ -32,8 +32,8 @@ std::string_view ChooseTemplate() {
 
 const char* ItemName(const GameForm* item) {
     const auto* component = static_cast<const FullNameComponent*>(
-        GameDynamicCast(item, GameAddress::FormType,
-                        reinterpret_cast<const void*>(GameAddress::FullNameComponentType)));
+        GameDynamicCast(item, TypeDescriptorAt(GameAddress::FormDescriptor),
+                        TypeDescriptorAt(GameAddress::FullNameComponentDescriptor)));
     if (!component) {
         return "(item)";
     }

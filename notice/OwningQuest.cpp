@@ -8,9 +8,10 @@ const AliasInstanceArray* FindAliasInstanceArray(const ExtraDataList* list) {
     if (!presence || !(presence[AliasInstanceArrayPresenceByte] & AliasInstanceArrayPresenceBit)) {
         return nullptr;
     }
-    const void* target = AliasInstanceArrayDescriptor;
+    const GameTypeDescriptor* source = TypeDescriptorAt(GameAddress::ExtraDataDescriptor);
+    const GameTypeDescriptor* target = AliasInstanceArrayCastTarget;
     for (const ExtraData* record = list->head; record; record = record->next) {
-        if (GameDynamicCast(record, GameAddress::ExtraDataType, target)) {
+        if (GameDynamicCast(record, source, target)) {
             // The chain record itself: the layout is read from the start of the record.
             return reinterpret_cast<const AliasInstanceArray*>(record);
         }

@@ -11,7 +11,9 @@
 
 namespace sim {
 
-// The game's addresses, as the game itself lays them out.
+// The game's addresses, as the game itself lays them out. They are written here again, apart from
+// the plugin's own (game/GameAddresses.h), on purpose: a wrong constant there cannot hide behind
+// the same constant here.
 inline constexpr std::uintptr_t ImageStart = 0x00800000;
 inline constexpr std::uintptr_t ImageEnd = 0x02000000;
 
@@ -30,11 +32,6 @@ inline constexpr std::uintptr_t DynamicCastRoutine = 0x00F51DAE;
 inline constexpr std::uintptr_t ShowMessageBoxRoutine = 0x0087AC60;
 // The game's own notice routine, called behind the follow-on sites; any free code address.
 inline constexpr std::uintptr_t NoticeRoutine = 0x00F00000;
-
-inline constexpr std::uintptr_t FormType = 0x0123B000;
-inline constexpr std::uintptr_t FullNameComponentType = 0x0123B0D8;
-inline constexpr std::uintptr_t ExtraDataType = 0x0123C200;
-inline constexpr std::uintptr_t AliasInstanceArrayType = 0x0123D6B8;
 
 inline constexpr std::uintptr_t MessageBoxWordCell = 0x01B17F94;
 inline constexpr std::uintptr_t NoticeTextCell = 0x01B1950C;

@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "GameImage.h"
-
 namespace sim {
 namespace {
 
@@ -59,11 +57,12 @@ const void* AliasInstanceArrayCastResult() {
 
 void* CastByClass(const void* object, std::uintptr_t sourceType, std::uintptr_t targetType) {
     const std::uint32_t cls = ClassOf(object);
-    if (sourceType == ExtraDataType && targetType == AliasInstanceArrayType &&
+    if (sourceType == ExtraDataDescriptor && targetType == AliasInstanceArrayDescriptor &&
         (cls == AliasInstanceArrayClass || cls == DerivedAliasInstanceArrayClass)) {
         return CastDecoy;
     }
-    if (sourceType == FormType && targetType == FullNameComponentType && cls == NamedItemClass) {
+    if (sourceType == FormDescriptor && targetType == FullNameComponentDescriptor &&
+        cls == NamedItemClass) {
         return const_cast<std::uint8_t*>(static_cast<const std::uint8_t*>(object)) +
                FullNameComponentOffset;
     }

@@ -11,6 +11,13 @@
 
 namespace sim {
 
+// The game's type descriptors that its dynamic cast is asked about (independent of the plugin's
+// own constants, as the addresses in GameImage.h are).
+inline constexpr std::uintptr_t FormDescriptor = 0x0123B000;
+inline constexpr std::uintptr_t FullNameComponentDescriptor = 0x0123B0D8;
+inline constexpr std::uintptr_t ExtraDataDescriptor = 0x0123C200;
+inline constexpr std::uintptr_t AliasInstanceArrayDescriptor = 0x0123D6B8;
+
 // Classes of the game's polymorphic records, told apart by their virtual-table pointers.
 inline constexpr std::uintptr_t AliasInstanceArrayClass = 0x01800000;
 inline constexpr std::uintptr_t DerivedAliasInstanceArrayClass = 0x01800010;

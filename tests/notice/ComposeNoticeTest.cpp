@@ -149,8 +149,8 @@ TEST_F(Composition, CastsTheItemOnceToItsNameComponent) {
     const CastCall& call = Calls().casts[0];
     EXPECT_EQ(call.object, item);
     EXPECT_EQ(call.vfDelta, 0);
-    EXPECT_EQ(call.sourceType, FormType);
-    EXPECT_EQ(call.targetType, FullNameComponentType);
+    EXPECT_EQ(call.sourceType, FormDescriptor);
+    EXPECT_EQ(call.targetType, FullNameComponentDescriptor);
     EXPECT_EQ(call.isReference, 0);
 }
 

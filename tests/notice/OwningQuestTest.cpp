@@ -193,7 +193,7 @@ class AliasInstanceArrayLookup : public testing::Test {
         ClearCalls();
     }
     void TearDown() override {
-        AliasInstanceArrayDescriptor = reinterpret_cast<const void*>(AliasInstanceArrayType);
+        AliasInstanceArrayCastTarget = TypeDescriptorAt(AliasInstanceArrayDescriptor);
     }
 };
 
@@ -216,8 +216,8 @@ TEST_F(AliasInstanceArrayLookup, CastsEachRecordAndReturnsTheChainRecord) {
         const CastCall& call = Calls().casts[i];
         EXPECT_EQ(call.object, expected[i]) << i;
         EXPECT_EQ(call.vfDelta, 0) << i;
-        EXPECT_EQ(call.sourceType, ExtraDataType) << i;
-        EXPECT_EQ(call.targetType, AliasInstanceArrayType) << i;
+        EXPECT_EQ(call.sourceType, ExtraDataDescriptor) << i;
+        EXPECT_EQ(call.targetType, AliasInstanceArrayDescriptor) << i;
         EXPECT_EQ(call.isReference, 0) << i;
     }
 }
@@ -225,10 +225,10 @@ TEST_F(AliasInstanceArrayLookup, CastsEachRecordAndReturnsTheChainRecord) {
 // The target descriptor comes from its variable, not from a constant in the code.
 TEST_F(AliasInstanceArrayLookup, CastsToTheDescriptorHeldInItsVariable) {
     const ExtraDataList* list = List({AliasInstances({})});
-    AliasInstanceArrayDescriptor = reinterpret_cast<const void*>(FullNameComponentType);
+    AliasInstanceArrayCastTarget = TypeDescriptorAt(FullNameComponentDescriptor);
     EXPECT_EQ(FindAliasInstanceArray(list), nullptr);
     ASSERT_EQ(Calls().casts.size(), 1u);
-    EXPECT_EQ(Calls().casts[0].targetType, FullNameComponentType);
+    EXPECT_EQ(Calls().casts[0].targetType, FullNameComponentDescriptor);
 }
 
 // Only bit 0 of byte 0x11 of the bitmap decides whether the chain is searched.
