@@ -2,7 +2,7 @@
 // the refused action go ahead.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 
 #include "GameRecords.h"
 
@@ -15,9 +15,6 @@ extern char NoticeBuffer[NoticeBufferSize];
 
 // Set by the handler when the override key was down; read by the refusal stubs right after.
 extern bool OverrideActive;
-
-// The game's word handed to its message-box routine, captured once when the DLL is mapped.
-extern std::uint32_t MessageBoxWord;
 
 // The text to show for the refused entry (which may be null): the composed notice in
 // NoticeBuffer, or the fallback text itself. Never null, never throws. Removes its argument.

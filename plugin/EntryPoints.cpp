@@ -7,6 +7,7 @@
 #include "ExtenderRecords.h"
 #include "GameAddresses.h"
 #include "PatchSites.h"
+#include "Settings.h"
 #include "SettingsFile.h"
 
 namespace {
@@ -55,7 +56,8 @@ extern "C" bool SKSEPlugin_Load(const ExtenderInterface*) {
         LogMessage("ERROR: out of memory while loading the settings");
         return false;
     }
-    if (!InstallPatches()) {
+    // The settings are complete before the first jump is written.
+    if (!InstallPatches(Settings.ShowMessageBox)) {
         return false;
     }
     LogMessage("done\n");

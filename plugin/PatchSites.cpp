@@ -7,7 +7,6 @@
 #include "DebugLog.h"
 #include "GameAddresses.h"
 #include "HookStubs.h"
-#include "Settings.h"
 
 namespace {
 
@@ -91,11 +90,11 @@ bool WriteRelativeJump(std::uintptr_t site, void (*target)()) {
     return true;
 }
 
-bool InstallPatches() {
+bool InstallPatches(bool showMessageBox) {
     const PatchSite* written[4];
     std::size_t writtenCount = 0;
     for (const PatchSite& site : PatchSites) {
-        if (site.onlyWithMessageBox && !Settings.ShowMessageBox) {
+        if (site.onlyWithMessageBox && !showMessageBox) {
             continue;
         }
         if (WriteRelativeJump(site.address, site.target)) {

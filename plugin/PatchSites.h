@@ -26,7 +26,7 @@ bool VerifyPatchSites();
 // code merely stays writable.
 bool WriteRelativeJump(std::uintptr_t site, void (*target)());
 
-// Writes the jumps at sites A and B, and at their follow-on sites when ShowMessageBox is on.
-// All or nothing: when a protection change is refused, whatever was written is put back, the
-// failure is logged, and the result is false.
-bool InstallPatches();
+// Writes the jumps at sites A and B, and at their follow-on sites when the text is to be shown
+// in a message box. All or nothing: when a protection change is refused, whatever was written is
+// put back, the failure is logged, and the result is false.
+bool InstallPatches(bool showMessageBox);

@@ -16,7 +16,6 @@
 #include "HookStubs.h"
 #include "PatchSites.h"
 #include "RelativeInstruction.h"
-#include "Settings.h"
 #include "WindowsDoubles.h"
 
 namespace {
@@ -61,7 +60,6 @@ class PatchSites : public testing::Test {
   protected:
     void SetUp() override {
         sim::RestoreSiteCode();
-        Settings.ShowMessageBox = false;
         sim::ReplaceProtection();
         BeginStdoutCapture(Join(FreshFolder(), "stdout.txt"));
     }
@@ -71,7 +69,6 @@ class PatchSites : public testing::Test {
         }
         sim::RestoreProtection();
         sim::RestoreSiteCode();
-        Settings.ShowMessageBox = false;
     }
     // The log lines written so far; only standard output exists, as no log file was opened.
     std::string Logged() {
@@ -193,8 +190,7 @@ class Installation : public PatchSites, public testing::WithParamInterface<bool>
 };
 
 TEST_P(Installation, WritesTheJumpsToTheStubsInTableOrder) {
-    Settings.ShowMessageBox = GetParam();
-    EXPECT_TRUE(InstallPatches());
+    EXPECT_TRUE(InstallPatches(GetParam()));
 
     for (std::size_t i = 0; i < 4; ++i) {
         const Row& row = Rows[i];
@@ -208,8 +204,7 @@ TEST_P(Installation, WritesTheJumpsToTheStubsInTableOrder) {
 }
 
 TEST_P(Installation, IsFoundByTheVerificationAtEveryWrittenRow) {
-    Settings.ShowMessageBox = GetParam();
-    ASSERT_TRUE(InstallPatches());
+    ASSERT_TRUE(InstallPatches(GetParam()));
     EXPECT_FALSE(VerifyPatchSites());
 
     const std::string logged = Logged();
@@ -239,14 +234,13 @@ class RefusedProtection : public PatchSites, public testing::WithParamInterface<
 // ends the installation with every site as the game had it; a refused return to the old
 // protection leaves the jumps complete, and the installation goes on.
 TEST_P(RefusedProtection, LeavesEitherEveryJumpOrTheGamesCode) {
-    Settings.ShowMessageBox = GetParam().messageBox;
     const int refused = GetParam().refusedCall;
     const std::size_t rows = GetParam().messageBox ? 4 : 2;
     const Row& refusedRow = Rows[(refused - 1) / 4];
     const bool makingWritable = refused % 2 == 1;
     sim::RefuseProtectionCall(refused);
 
-    EXPECT_EQ(InstallPatches(), !makingWritable);
+    EXPECT_EQ(InstallPatches(GetParam().messageBox), !makingWritable);
 
     std::vector<std::uintptr_t> sites;
     for (std::size_t i = 0; i < rows; ++i) {

@@ -10,6 +10,7 @@
 #include "Allocations.h"
 #include "GameImage.h"
 #include "GameWorld.h"
+#include "HookStubs.h"
 #include "PatchSites.h"
 #include "QuietGame.h"
 #include "RefusalHandler.h"
@@ -86,7 +87,7 @@ class Refusal : public testing::Test {
     }
     void Install(bool messageBox) {
         Settings.ShowMessageBox = messageBox;
-        ASSERT_TRUE(InstallPatches());
+        ASSERT_TRUE(InstallPatches(Settings.ShowMessageBox));
     }
 
     std::uint32_t savedWord = 0;

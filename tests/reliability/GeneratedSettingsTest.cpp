@@ -46,7 +46,7 @@ TEST(GeneratedSettingsFiles, LoadAsTheReaderReadsThemAndKeepTheGameRunning) {
         testing_files::BeginStdoutCapture(testing_files::Join(folder, "log.txt"));
         LoadSettings();
         LogSettings();
-        const bool installed = InstallPatches();
+        const bool installed = InstallPatches(Settings.ShowMessageBox);
         const InventoryEntry* entry = HeldItem();
         const sim::Resumed atA = sim::RefuseAt(sim::SiteA, entry);
         const sim::Resumed atB = sim::RefuseAt(sim::SiteB, entry);

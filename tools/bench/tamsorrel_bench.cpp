@@ -98,7 +98,7 @@ void Arm(const RefusalCase& refusal) {
     Settings = refusal.settings;
     MessagePool = refusal.pool;
     sim::RestoreSiteCode();
-    if (!InstallPatches()) {
+    if (!InstallPatches(Settings.ShowMessageBox)) {
         Fail("the jumps could not be written");
     }
     if (refusal.keyDown) {
