@@ -1,9 +1,10 @@
 // The stubs are frameless machine code. A refusal stub passes the entry in EDI (site A) or ESI
 // (site B) to GetRefusalText and resumes the game with the text in EAX: behind the game's notice
-// call when the override key was down, else at the follow-on site where the game passes EAX on as
-// the notice text. A message-box stub shows the text in EAX with the game's message-box routine
-// and resumes behind the game's notice call. EBX, ESI, EDI, EBP and ESP are left as they were.
-// The word that the message-box stubs pass on is captured here, when the DLL is mapped.
+// call when the handler's decision in EDX says the override key was down, else at the follow-on
+// site where the game passes EAX on as the notice text. A message-box stub shows the text in EAX
+// with the game's message-box routine and resumes behind the game's notice call. EBX, ESI, EDI, EBP
+// and ESP are left as they were. The word that the message-box stubs pass on is captured here, when
+// the DLL is mapped.
 #include "HookStubs.h"
 
 #include <cstddef>
@@ -63,8 +64,8 @@ asm(R"(
 _\name:
     push \entry
     call _GetRefusalText@4
-    cmp byte ptr [_OverrideActive], 0
-    jne 1f
+    test edx, edx
+    jnz 1f
     jmp dword ptr [_\resume]
 1:  jmp dword ptr [_\override]
     .endm

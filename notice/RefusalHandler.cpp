@@ -9,8 +9,6 @@
 #include "OwningQuest.h"
 #include "Settings.h"
 
-static_assert(sizeof(bool) == 1, "the stubs test OverrideActive as one byte");
-
 extern "C" {
 char NoticeBuffer[NoticeBufferSize];
 bool OverrideActive;
@@ -20,27 +18,27 @@ namespace {
 constexpr SHORT KeyIsDown = static_cast<SHORT>(0x8000);
 } // namespace
 
-const char* GetRefusalText(const InventoryEntry* entry) noexcept {
+RefusalText GetRefusalText(const InventoryEntry* entry) noexcept {
     OverrideActive = false;
     const char* fallback = Settings.FallbackMessage.c_str();
 
     const std::int32_t key = Settings.QuestItemOverrideKey;
     if (key != 0 && (GetAsyncKeyState(key) & KeyIsDown)) {
         OverrideActive = true;
-        return fallback;
+        return {fallback, 1};
     }
 
     const GameQuest* quest = FindOwningQuest(entry);
     if (!quest) {
-        return fallback;
+        return {fallback, 0};
     }
     try {
         const std::string notice = ComposeNotice(entry->form, quest);
         // As strncpy: zeros behind a shorter text; the buffer's last byte is never written.
         std::strncpy(NoticeBuffer, notice.c_str(), NoticeBufferSize - 1);
-        return NoticeBuffer;
+        return {NoticeBuffer, 0};
     } catch (...) {
         // Out of memory while composing: the game still gets a text it can show.
-        return fallback;
+        return {fallback, 0};
     }
 }
