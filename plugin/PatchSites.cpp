@@ -10,13 +10,6 @@
 
 namespace {
 
-// mov eax, [notice text cell]: the game loads the pointer to its refusal text.
-#define LOAD_NOTICE_TEXT                                                                           \
-    { 0xA1, 0x0C, 0x95, 0xB1, 0x01 }
-// push 1; push 0; push eax: the arguments of the game's notice call.
-#define PUSH_NOTICE_ARGUMENTS                                                                      \
-    { 0x6A, 0x01, 0x6A, 0x00, 0x50 }
-
 constexpr std::uint8_t JumpOpcode = 0xE9;
 constexpr SIZE_T ProtectedRange = 4;
 
@@ -38,7 +31,7 @@ bool RestoreSite(const PatchSite& site) {
                         &previous)) {
         return false;
     }
-    std::memcpy(reinterpret_cast<void*>(site.address), site.expected, PatchLength);
+    std::memcpy(reinterpret_cast<void*>(site.address), site.expected.data(), PatchLength);
     DWORD ignored;
     VirtualProtect(reinterpret_cast<void*>(site.address), PatchLength, previous, &ignored);
     return true;
@@ -47,10 +40,10 @@ bool RestoreSite(const PatchSite& site) {
 } // namespace
 
 const PatchSite PatchSites[4] = {
-    {GameAddress::SiteA, LOAD_NOTICE_TEXT, RefusalStubA, false},
-    {GameAddress::SiteB, LOAD_NOTICE_TEXT, RefusalStubB, false},
-    {GameAddress::SiteAFollowOn, PUSH_NOTICE_ARGUMENTS, MessageBoxStubA, true},
-    {GameAddress::SiteBFollowOn, PUSH_NOTICE_ARGUMENTS, MessageBoxStubB, true},
+    {GameAddress::SiteA, LoadNoticeTextCode, RefusalStubA, false},
+    {GameAddress::SiteB, LoadNoticeTextCode, RefusalStubB, false},
+    {GameAddress::SiteAFollowOn, PushNoticeArgumentsCode, MessageBoxStubA, true},
+    {GameAddress::SiteBFollowOn, PushNoticeArgumentsCode, MessageBoxStubB, true},
 };
 
 bool VerifyPatchSites() {

@@ -2,14 +2,22 @@
 // before anything is written, then overwritten with 5-byte relative jumps.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 inline constexpr std::size_t PatchLength = 5;
+using SiteCode = std::array<std::uint8_t, PatchLength>;
+
+// The game's unchanged code at the sites. At sites A and B, mov eax, [notice text cell]: the game
+// loads the pointer to its refusal text. At their follow-on sites, push 1; push 0; push eax: the
+// arguments of the game's notice call.
+inline constexpr SiteCode LoadNoticeTextCode = {0xA1, 0x0C, 0x95, 0xB1, 0x01};
+inline constexpr SiteCode PushNoticeArgumentsCode = {0x6A, 0x01, 0x6A, 0x00, 0x50};
 
 struct PatchSite {
     std::uintptr_t address;
-    std::uint8_t expected[PatchLength]; // the game's unchanged code, in address order
+    SiteCode expected; // the game's unchanged code, in address order
     void (*target)();
     bool onlyWithMessageBox;
 };

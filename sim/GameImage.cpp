@@ -54,6 +54,7 @@ void PutJump(std::uintptr_t address, const void* target) {
 }
 
 void PutSiteCode(std::uintptr_t site) {
+    // The game's own bytes, written here apart from the plugin's table of what it expects there.
     Put(site, {0xA1, 0x0C, 0x95, 0xB1, 0x01});     // mov eax, [0x01B1950C]
     Put(site + 5, {0x6A, 0x01, 0x6A, 0x00, 0x50}); // push 1; push 0; push eax
 }
