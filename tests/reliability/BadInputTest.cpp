@@ -24,7 +24,8 @@
 
 namespace {
 
-using namespace reliability;
+using namespace testing_run;
+using namespace testing_settings;
 using namespace testing_plugin;
 using namespace testing_files;
 

@@ -26,6 +26,7 @@
 namespace {
 
 using namespace reliability;
+using namespace testing_run;
 using namespace testing_plugin;
 using namespace testing_files;
 

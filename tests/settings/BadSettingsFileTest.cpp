@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace settings_testing;
+using namespace testing_settings;
 
 struct BadFile {
     std::string name;

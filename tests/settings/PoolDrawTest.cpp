@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace settings_testing;
+using namespace testing_settings;
 
 std::string Entry(int n) {
     char text[64];

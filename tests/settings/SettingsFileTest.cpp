@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace settings_testing;
+using namespace testing_settings;
 
 // Set before every load, so that a generator left alone by the load is told from one seeded.
 constexpr std::uint32_t SeedBeforeLoad = 0x5EED;

@@ -9,7 +9,7 @@
 #include "Settings.h"
 #include "SettingsFile.h"
 
-namespace settings_testing {
+namespace testing_settings {
 
 namespace {
 std::string FolderBefore;
@@ -50,4 +50,4 @@ std::vector<std::uint32_t> RandAfterSeed(std::uint32_t seed, std::size_t count) 
     return values;
 }
 
-} // namespace settings_testing
+} // namespace testing_settings

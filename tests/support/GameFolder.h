@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace settings_testing {
+namespace testing_settings {
 
 // Makes a fresh game folder the current folder and puts the built-in settings and an empty pool
 // back in place. Returns the folder.
@@ -25,4 +25,4 @@ std::string LoadAndLogSettings(const std::string& gameFolder);
 // What the runtime's own rand gives after srand(seed), on the calling thread.
 std::vector<std::uint32_t> RandAfterSeed(std::uint32_t seed, std::size_t count);
 
-} // namespace settings_testing
+} // namespace testing_settings

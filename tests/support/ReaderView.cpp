@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-namespace reliability {
+namespace testing_settings {
 namespace {
 
 constexpr const char* Path = "Data\\SKSE\\Plugins\\tamsorrel.ini";
@@ -183,4 +183,4 @@ std::string GeneratedSettingsFile(ByteSource& source) {
     return file;
 }
 
-} // namespace reliability
+} // namespace testing_settings

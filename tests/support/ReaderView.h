@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace reliability {
+namespace testing_settings {
 
 struct ReaderView {
     std::string message, fallbackMessage, overrideKeyText;
@@ -35,4 +35,4 @@ struct ByteSource {
 // placeholders, NUL bytes, high bytes, byte-order marks and stray brackets and equals signs.
 std::string GeneratedSettingsFile(ByteSource& source);
 
-} // namespace reliability
+} // namespace testing_settings
