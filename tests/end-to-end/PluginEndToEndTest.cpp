@@ -89,18 +89,6 @@ std::string MismatchLines(const PatchRow& site, const Bytes& found) {
     return lines;
 }
 
-// The four calls of each jump, opcode then displacement, for the first `rows` rows.
-std::string ProtectionOfJumps(std::size_t rows) {
-    std::vector<sim::ProtectCall> calls;
-    for (std::size_t i = 0; i < rows; ++i) {
-        for (const std::uintptr_t start : {PatchRows[i].address, PatchRows[i].address + 1}) {
-            calls.push_back({start, 4, PAGE_EXECUTE_READWRITE, false});
-            calls.push_back({start, 4, GameCodeProtection, false});
-        }
-    }
-    return sim::DescribeProtectCalls(calls);
-}
-
 // One process's run of the plugin, under the name these cases have always had.
 using PluginProcess = PluginRun;
 
@@ -243,7 +231,8 @@ TEST_P(StartUp, LogsTheSettingsAndWritesTheJumps) {
             EXPECT_NE(targets[i], targets[j]) << i << " " << j;
         }
     }
-    EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()), ProtectionOfJumps(written));
+    EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()),
+              sim::DescribeProtectCalls(ProtectionOfJumps(FirstSites(written))));
 }
 
 const std::string WithoutMessageBox = AuthorSettings(false);

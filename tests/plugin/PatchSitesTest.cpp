@@ -14,6 +14,7 @@
 #include "Files.h"
 #include "GameImage.h"
 #include "HookStubs.h"
+#include "PatchRows.h"
 #include "PatchSites.h"
 #include "RelativeInstruction.h"
 #include "WindowsDoubles.h"
@@ -21,39 +22,21 @@
 namespace {
 
 using namespace testing_files;
-using Bytes = std::vector<std::uint8_t>;
+using namespace testing_plugin;
 
-struct Row {
-    std::uintptr_t site;
-    Bytes unpatched;
-    void (*stub)();
-};
+// The stub that the jump of each row leads to.
+void (*const Stubs[4])() = {RefusalStubA, RefusalStubB, MessageBoxStubA, MessageBoxStubB};
 
-// The game's code as the plugin is built against it, in the order of verification and
-// installation.
-const Row Rows[] = {
-    {sim::SiteA, {0xA1, 0x0C, 0x95, 0xB1, 0x01}, RefusalStubA},
-    {sim::SiteB, {0xA1, 0x0C, 0x95, 0xB1, 0x01}, RefusalStubB},
-    {sim::SiteAFollowOn, {0x6A, 0x01, 0x6A, 0x00, 0x50}, MessageBoxStubA},
-    {sim::SiteBFollowOn, {0x6A, 0x01, 0x6A, 0x00, 0x50}, MessageBoxStubB},
-};
-
-constexpr unsigned long GameCodeProtection = PAGE_EXECUTE_READ;
-
-Bytes JumpToStub(const Row& row) {
-    return sim::RelativeInstruction(row.site, reinterpret_cast<std::uintptr_t>(row.stub));
+Bytes JumpToStub(std::size_t row) {
+    return sim::RelativeInstruction(PatchRows[row].address,
+                                    reinterpret_cast<std::uintptr_t>(Stubs[row]));
 }
 
-// The four calls of one jump: opcode, then displacement, each made writable and set back.
-std::vector<sim::ProtectCall> ProtectionOfJumps(const std::vector<std::uintptr_t>& sites) {
-    std::vector<sim::ProtectCall> calls;
-    for (const std::uintptr_t site : sites) {
-        for (const std::uintptr_t start : {site, site + 1}) {
-            calls.push_back({start, 4, PAGE_EXECUTE_READWRITE, false});
-            calls.push_back({start, 4, GameCodeProtection, false});
-        }
-    }
-    return calls;
+// A row's code with the jump's opcode written over its first byte, and nothing more.
+Bytes OpcodeOnly(std::size_t row) {
+    Bytes code = PatchRows[row].unpatched;
+    code[0] = 0xE9;
+    return code;
 }
 
 class PatchSites : public testing::Test {
@@ -89,8 +72,8 @@ class OneChangedByte : public PatchSites, public testing::WithParamInterface<int
 
 // Every one of the twenty bytes is compared: a change anywhere gives exactly the one line.
 TEST_P(OneChangedByte, GivesOneLineNamingItsAddressAndBothValues) {
-    const Row& row = Rows[GetParam() / 5];
-    const std::uintptr_t address = row.site + GetParam() % 5;
+    const PatchRow& row = PatchRows[GetParam() / 5];
+    const std::uintptr_t address = row.address + GetParam() % 5;
     const std::uint8_t expected = row.unpatched[GetParam() % 5];
     const auto found = static_cast<std::uint8_t>(expected ^ 0x81);
     sim::WriteCode(address, {found});
@@ -168,10 +151,10 @@ TEST_P(RefusedJumpProtection, StopsBeforeTheWriteItWouldHaveAllowed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCall, RefusedJumpProtection,
-                         testing::Values(RefusedJumpCase{1, false, Rows[1].unpatched},
-                                         RefusedJumpCase{2, true, JumpToStub(Rows[1])},
-                                         RefusedJumpCase{3, false, {0xE9, 0x0C, 0x95, 0xB1, 0x01}},
-                                         RefusedJumpCase{4, true, JumpToStub(Rows[1])}),
+                         testing::Values(RefusedJumpCase{1, false, PatchRows[1].unpatched},
+                                         RefusedJumpCase{2, true, JumpToStub(1)},
+                                         RefusedJumpCase{3, false, OpcodeOnly(1)},
+                                         RefusedJumpCase{4, true, JumpToStub(1)}),
                          [](const testing::TestParamInfo<RefusedJumpCase>& info) {
                              return "Call" + std::to_string(info.param.refusedCall);
                          });
@@ -180,26 +163,19 @@ class Installation : public PatchSites, public testing::WithParamInterface<bool>
   protected:
     // The rows that a start-up writes with ShowMessageBox as given.
     std::size_t WrittenRows() const { return GetParam() ? 4 : 2; }
-    std::vector<std::uintptr_t> WrittenSites() const {
-        std::vector<std::uintptr_t> sites;
-        for (std::size_t i = 0; i < WrittenRows(); ++i) {
-            sites.push_back(Rows[i].site);
-        }
-        return sites;
-    }
 };
 
 TEST_P(Installation, WritesTheJumpsToTheStubsInTableOrder) {
     EXPECT_TRUE(InstallPatches(GetParam()));
 
     for (std::size_t i = 0; i < 4; ++i) {
-        const Row& row = Rows[i];
-        EXPECT_EQ(sim::ReadCode(row.site, 5), i < WrittenRows() ? JumpToStub(row) : row.unpatched)
+        const PatchRow& row = PatchRows[i];
+        EXPECT_EQ(sim::ReadCode(row.address, 5), i < WrittenRows() ? JumpToStub(i) : row.unpatched)
             << "row " << i;
-        EXPECT_EQ(sim::ProtectionAt(row.site), GameCodeProtection) << "row " << i;
+        EXPECT_EQ(sim::ProtectionAt(row.address), GameCodeProtection) << "row " << i;
     }
     EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()),
-              sim::DescribeProtectCalls(ProtectionOfJumps(WrittenSites())));
+              sim::DescribeProtectCalls(ProtectionOfJumps(FirstSites(WrittenRows()))));
     EXPECT_EQ(Logged(), "");
 }
 
@@ -210,7 +186,7 @@ TEST_P(Installation, IsFoundByTheVerificationAtEveryWrittenRow) {
     const std::string logged = Logged();
     for (std::size_t i = 0; i < 4; ++i) {
         char opcodeLine[64];
-        std::snprintf(opcodeLine, sizeof opcodeLine, "at 0x  %06x: 0xe9,", Rows[i].site);
+        std::snprintf(opcodeLine, sizeof opcodeLine, "at 0x  %06x: 0xe9,", PatchRows[i].address);
         EXPECT_EQ(logged.find(opcodeLine) != std::string::npos, i < WrittenRows()) << logged;
     }
 }
@@ -236,17 +212,13 @@ class RefusedProtection : public PatchSites, public testing::WithParamInterface<
 TEST_P(RefusedProtection, LeavesEitherEveryJumpOrTheGamesCode) {
     const int refused = GetParam().refusedCall;
     const std::size_t rows = GetParam().messageBox ? 4 : 2;
-    const Row& refusedRow = Rows[(refused - 1) / 4];
+    const PatchRow& refusedRow = PatchRows[(refused - 1) / 4];
     const bool makingWritable = refused % 2 == 1;
     sim::RefuseProtectionCall(refused);
 
     EXPECT_EQ(InstallPatches(GetParam().messageBox), !makingWritable);
 
-    std::vector<std::uintptr_t> sites;
-    for (std::size_t i = 0; i < rows; ++i) {
-        sites.push_back(Rows[i].site);
-    }
-    std::vector<sim::ProtectCall> normal = ProtectionOfJumps(sites);
+    std::vector<sim::ProtectCall> normal = ProtectionOfJumps(FirstSites(rows));
     normal[refused - 1].refused = true;
     const std::vector<sim::ProtectCall>& calls = sim::ProtectCalls();
     const std::vector<sim::ProtectCall> upToRefusal(
@@ -261,13 +233,14 @@ TEST_P(RefusedProtection, LeavesEitherEveryJumpOrTheGamesCode) {
             EXPECT_NE(calls[i].size, 4u) << sim::DescribeProtectCalls(calls);
         }
         for (std::size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(sim::ReadCode(Rows[i].site, 5), Rows[i].unpatched) << "row " << i;
-            EXPECT_EQ(sim::ProtectionAt(Rows[i].site), GameCodeProtection) << "row " << i;
+            EXPECT_EQ(sim::ReadCode(PatchRows[i].address, 5), PatchRows[i].unpatched)
+                << "row " << i;
+            EXPECT_EQ(sim::ProtectionAt(PatchRows[i].address), GameCodeProtection) << "row " << i;
         }
         char line[96];
         std::snprintf(line, sizeof line,
                       "ERROR: memory protection refused at 0x%08X, nothing was patched\n",
-                      refusedRow.site);
+                      refusedRow.address);
         EXPECT_EQ(Logged(), line);
     } else {
         // The same calls go on. The code whose protection was not set back stays writable, and
@@ -281,8 +254,8 @@ TEST_P(RefusedProtection, LeavesEitherEveryJumpOrTheGamesCode) {
             }
         }
         for (std::size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(sim::ReadCode(Rows[i].site, 5),
-                      i < rows ? JumpToStub(Rows[i]) : Rows[i].unpatched)
+            EXPECT_EQ(sim::ReadCode(PatchRows[i].address, 5),
+                      i < rows ? JumpToStub(i) : PatchRows[i].unpatched)
                 << "row " << i;
         }
         EXPECT_EQ(Logged(), "");

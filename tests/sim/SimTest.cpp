@@ -4,14 +4,18 @@
 
 #include "GameImage.h"
 #include "GameWorld.h"
+#include "PatchRows.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using testing_plugin::Bytes;
+using testing_plugin::CodeBytes;
 
+// The simulated game writes its own copy of the game's code; the plugin's header holds the code
+// that the plugin is built against. The two must agree.
 TEST(SimulatedGame, HoldsTheUnpatchedCodeAtAllFourSites) {
-    const Bytes load = {0xA1, 0x0C, 0x95, 0xB1, 0x01};
-    const Bytes pushes = {0x6A, 0x01, 0x6A, 0x00, 0x50};
+    const Bytes load = CodeBytes(LoadNoticeTextCode);
+    const Bytes pushes = CodeBytes(PushNoticeArgumentsCode);
     EXPECT_EQ(sim::ReadCode(0x00869F87, 5), load);
     EXPECT_EQ(sim::ReadCode(0x0084ACC1, 5), load);
     EXPECT_EQ(sim::ReadCode(0x00869F8C, 5), pushes);
@@ -21,7 +25,7 @@ TEST(SimulatedGame, HoldsTheUnpatchedCodeAtAllFourSites) {
 TEST(SimulatedGame, RestoresTheSiteCodeAfterItWasOverwritten) {
     sim::WriteCode(0x00869F87, {0xE9, 1, 2, 3, 4});
     sim::RestoreSiteCode();
-    EXPECT_EQ(sim::ReadCode(0x00869F87, 5), (Bytes{0xA1, 0x0C, 0x95, 0xB1, 0x01}));
+    EXPECT_EQ(sim::ReadCode(0x00869F87, 5), CodeBytes(LoadNoticeTextCode));
 }
 
 struct UnpatchedRun {
