@@ -16,21 +16,19 @@
 #include "GameWorld.h"
 #include "PluginHost.h"
 #include "PluginRun.h"
+#include "RunChecks.h"
+#include "SettingsBlock.h"
 #include "WindowsDoubles.h"
 
 namespace {
 
 using namespace testing_files;
 using namespace testing_plugin;
+using testing_run::InFile;
+using testing_settings::SettingsBlock;
 
-const std::string DefaultSettingsBlock = "== Settings ==\r\n"
-                                         "Message = '{item name} locked by: {quest name}'\r\n"
-                                         "FallbackMessage = 'Quest Item!'\r\n"
-                                         "QuestItemOverrideKey = 0x0\r\n"
-                                         "DetailedLog = 0\r\n"
-                                         "ShowMessageBox = 0\r\n"
-                                         "PickRandomMessage = 0\r\n"
-                                         "==============\r\n";
+// The settings block of the built-in settings, as the log file holds it.
+const std::string DefaultSettingsBlock = InFile(SettingsBlock());
 
 // A mod author's settings, with the message box on or off.
 std::string AuthorSettings(bool messageBox) {
@@ -45,17 +43,12 @@ std::string AuthorSettings(bool messageBox) {
 }
 
 std::string AuthorSettingsBlock(bool messageBox) {
-    return std::string("== Settings ==\r\n"
-                       "Message = '{item name} ({item formid}) belongs to {quest name} "
-                       "[{quest editorid} {quest formid}]'\r\n"
-                       "FallbackMessage = 'Not yours to drop'\r\n"
-                       "QuestItemOverrideKey = 0x51\r\n"
-                       "DetailedLog = 1\r\n"
-                       "ShowMessageBox = ") +
-           (messageBox ? "1" : "0") +
-           "\r\n"
-           "PickRandomMessage = 0\r\n"
-           "==============\r\n";
+    return InFile(SettingsBlock({.message = "{item name} ({item formid}) belongs to {quest name} "
+                                            "[{quest editorid} {quest formid}]",
+                                 .fallbackMessage = "Not yours to drop",
+                                 .questItemOverrideKey = "0x51",
+                                 .detailedLog = true,
+                                 .showMessageBox = messageBox}));
 }
 
 std::vector<Bytes> SiteCode() {
@@ -342,13 +335,7 @@ TEST_F(PluginProcess, WithoutADocumentsFolderRunsWithoutALogFile) {
                             0),
               0u)
         << printed;
-    const std::string tail = "query\nload\n" + DefaultSettingsBlock + "done\n\n";
-    std::string expectedTail;
-    for (const char c : tail) {
-        if (c != '\r') {
-            expectedTail += c;
-        }
-    }
+    const std::string expectedTail = "query\nload\n" + SettingsBlock() + "done\n\n";
     ASSERT_GE(printed.size(), expectedTail.size());
     EXPECT_EQ(printed.substr(printed.size() - expectedTail.size()), expectedTail);
     EXPECT_FALSE(FileExists(documents));

@@ -21,25 +21,22 @@
 #include "PluginRun.h"
 #include "QuietGame.h"
 #include "RunChecks.h"
+#include "SettingsBlock.h"
 #include "WindowsDoubles.h"
 
 namespace {
 
 using namespace reliability;
 using namespace testing_run;
+using testing_settings::SettingsBlock;
 using namespace testing_plugin;
 using namespace testing_files;
 
 constexpr const char* Composed = "Golden Claw locked by: The Golden Claw";
 
-std::string SettingsBlock(bool messageBox) {
-    return std::string("== Settings ==\n"
-                       "Message = '{item name} locked by: {quest name}'\n"
-                       "FallbackMessage = 'Quest Item!'\n"
-                       "QuestItemOverrideKey = 0x0\n"
-                       "DetailedLog = 1\n"
-                       "ShowMessageBox = ") +
-           (messageBox ? "1" : "0") + "\nPickRandomMessage = 0\n==============\n";
+// The settings of Settings(messageBox) as the settings block shows them.
+std::string SettingsBlockOf(bool messageBox) {
+    return SettingsBlock({.detailedLog = true, .showMessageBox = messageBox});
 }
 
 std::string Settings(bool messageBox) {
@@ -148,7 +145,8 @@ TEST_P(LogFaults, StartAndRefusalsGoOnWithoutWritingAnywhere) {
     EXPECT_EQ(sim::Calls().notices[0].text, Composed);
     EXPECT_EQ(sim::Calls().notices[1].text, Composed);
 
-    const std::string lines = "query\nload\n" + SettingsBlock(false) + "done\n\n" + Detail + Detail;
+    const std::string lines =
+        "query\nload\n" + SettingsBlockOf(false) + "done\n\n" + Detail + Detail;
     EXPECT_EQ(printed, report + lines);
     if (c.fault == LogFault::None) {
         EXPECT_EQ(Log(), InFile(lines));
@@ -203,7 +201,7 @@ TEST_P(RefusedProtection, LeavesTheGameFullyPatchedOrAsItWasAndSaysWhich) {
     EXPECT_EQ(refused.address, refusedRow.address + ((c.refusedCall - 1) % 4 < 2 ? 0 : 1));
 
     EXPECT_EQ(loaded, !makingWritable);
-    std::string lines = "query\nload\n" + SettingsBlock(c.messageBox);
+    std::string lines = "query\nload\n" + SettingsBlockOf(c.messageBox);
     if (makingWritable) {
         char line[96];
         std::snprintf(line, sizeof line,

@@ -17,6 +17,7 @@
 #include "ReaderView.h"
 #include "RunChecks.h"
 #include "Settings.h"
+#include "SettingsBlock.h"
 #include "SettingsFile.h"
 #include "WindowsDoubles.h"
 
@@ -80,7 +81,7 @@ TEST(GeneratedSettingsFiles, LoadAsTheReaderReadsThemAndKeepTheGameRunning) {
         EXPECT_TRUE(Stamp(path) == written) << "the settings file was written";
         EXPECT_EQ(TreeChanges(before, after), "");
 
-        withMessage += view.message != "{item name} locked by: {quest name}";
+        withMessage += view.message != BuiltInMessage;
         withDetail += view.detailedLog;
         withMessageBox += view.showMessageBox;
         withPool += !view.pool.empty();

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "SettingsBlock.h"
+
 namespace testing_settings {
 namespace {
 
@@ -20,22 +22,19 @@ bool Flag(const char* key) {
     return GetPrivateProfileIntA("Main", key, 0, Path) != 0;
 }
 
-std::string Line(const char* format, const std::string& text) {
-    return format + text + "'\n";
-}
-
-std::string Number(const char* format, unsigned value) {
-    char line[64];
-    std::snprintf(line, sizeof line, format, value);
-    return line;
+// The key's value as the settings block writes it.
+std::string Hexadecimal(std::int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
+    return text;
 }
 
 } // namespace
 
 ReaderView ReadAsThePluginDoes() {
     ReaderView view;
-    view.message = Text("Main", "Message", "{item name} locked by: {quest name}");
-    view.fallbackMessage = Text("Main", "FallbackMessage", "Quest Item!");
+    view.message = Text("Main", "Message", BuiltInMessage);
+    view.fallbackMessage = Text("Main", "FallbackMessage", BuiltInFallbackMessage);
     view.overrideKeyText = Text("Main", "QuestItemOverrideKey", "0");
     view.overrideKey =
         static_cast<std::int32_t>(std::strtol(view.overrideKeyText.c_str(), nullptr, 0));
@@ -61,17 +60,13 @@ std::string ExpectedSettingsLines(const ReaderView& view) {
     if (view.pickRandomMessage && view.pool.empty()) {
         lines += "ERROR: Unable to load messages! Setting PickRandomMessage = 0!\n";
     }
-    lines += "== Settings ==\n";
-    lines += Line("Message = '", view.message);
-    lines += Line("FallbackMessage = '", view.fallbackMessage);
-    lines += Number("QuestItemOverrideKey = 0x%x\n", static_cast<unsigned>(view.overrideKey));
-    lines += Number("DetailedLog = %u\n", view.detailedLog);
-    lines += Number("ShowMessageBox = %u\n", view.showMessageBox);
-    lines += Number("PickRandomMessage = %u\n", pool);
-    if (pool) {
-        lines += Number("Random Messages Loaded: %u\n", static_cast<unsigned>(view.pool.size()));
-    }
-    return lines + "==============\n";
+    return lines + SettingsBlock({.message = view.message,
+                                  .fallbackMessage = view.fallbackMessage,
+                                  .questItemOverrideKey = Hexadecimal(view.overrideKey),
+                                  .detailedLog = view.detailedLog,
+                                  .showMessageBox = view.showMessageBox,
+                                  .pickRandomMessage = pool,
+                                  .randomMessages = view.pool.size()});
 }
 
 std::uint32_t ByteSource::Next(std::uint32_t bound) {
