@@ -59,14 +59,6 @@ std::vector<Bytes> SiteCode() {
     return code;
 }
 
-std::vector<Bytes> UnpatchedCode() {
-    std::vector<Bytes> code;
-    for (const PatchRow& site : PatchRows) {
-        code.push_back(site.unpatched);
-    }
-    return code;
-}
-
 // The lines of the verification for the bytes that differ from the game's code at a site.
 std::string MismatchLines(const PatchRow& site, const Bytes& found) {
     std::string lines;
@@ -272,54 +264,6 @@ TEST_F(PluginProcess, ASecondLoadFindsItsOwnJumpsAndKeepsThem) {
     EXPECT_EQ(SiteCode(), patched);
     EXPECT_EQ(sim::ProtectCalls().size(), 8u);
 }
-
-// A refused protection change, through the real DLL: the load stops with its own line after the
-// settings block, and the game runs its own code.
-struct ProtectionCase {
-    const char* name;
-    int refusedCall;
-    std::uintptr_t namedSite;
-};
-void PrintTo(const ProtectionCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class RefusedProtection : public PluginProcess,
-                          public testing::WithParamInterface<ProtectionCase> {};
-
-TEST_P(RefusedProtection, LeavesTheGamesCodeAndFailsTheLoad) {
-    WriteSettings(AuthorSettings(true));
-    ASSERT_TRUE(Query());
-    sim::RefuseProtectionCall(GetParam().refusedCall);
-
-    EXPECT_FALSE(Load());
-
-    char line[96];
-    std::snprintf(line, sizeof line,
-                  "ERROR: memory protection refused at 0x%08X, nothing was patched\r\n",
-                  static_cast<unsigned>(GetParam().namedSite));
-    EXPECT_EQ(Log(), "query\r\nload\r\n" + AuthorSettingsBlock(true) + line);
-    EXPECT_EQ(SiteCode(), UnpatchedCode());
-    for (const PatchRow& site : PatchRows) {
-        EXPECT_EQ(sim::ProtectionAt(site.address), GameCodeProtection);
-    }
-
-    sim::ClearCalls();
-    const sim::Resumed resumed = sim::RunGameAt(sim::SiteA, {1, 2, 3, 4});
-    EXPECT_EQ(resumed.at, sim::SiteABehindNotice);
-    ASSERT_EQ(sim::Calls().notices.size(), 1u);
-    EXPECT_EQ(sim::Calls().notices[0].text, sim::GameNoticeText);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedProtection,
-    testing::Values(ProtectionCase{"BeforeTheFirstWrite", 1, sim::SiteA},
-                    // The opcode at site A's follow-on site is written and taken back.
-                    ProtectionCase{"BeforeADisplacement", 11, sim::SiteAFollowOn},
-                    ProtectionCase{"AtTheLastSite", 13, sim::SiteBFollowOn}),
-    [](const testing::TestParamInfo<ProtectionCase>& info) {
-        return std::string(info.param.name);
-    });
 
 TEST_F(PluginProcess, WithoutADocumentsFolderRunsWithoutALogFile) {
     sim::SetFolderLookupFailure(static_cast<long>(0x80004005), 3);

@@ -1,15 +1,15 @@
 // The patch table, its verification and the writing of the jumps, with the plugin's code linked
 // into the test program and the simulated game's code at the real sites. The protection calls
 // go through a double that records them and can refuse one; the game's code pages are
-// read-only, so a write without the plugin's own protection change would crash the test.
+// read-only, so a write without the plugin's own protection change would crash the test. A whole
+// installation with each of its protection calls refused in turn runs through the real DLL
+// (reliability/FaultsTest.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <windows.h>
 
 #include "Files.h"
 #include "GameImage.h"
@@ -194,89 +194,6 @@ TEST_P(Installation, IsFoundByTheVerificationAtEveryWrittenRow) {
 INSTANTIATE_TEST_SUITE_P(MessageBox, Installation, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "On" : "Off";
-                         });
-
-struct RefusalCase {
-    bool messageBox;
-    int refusedCall; // counted from 1 over the installation's protection calls
-};
-void PrintTo(const RefusalCase& c, std::ostream* out) {
-    *out << "message box " << (c.messageBox ? "on" : "off") << ", call " << c.refusedCall;
-}
-
-class RefusedProtection : public PatchSites, public testing::WithParamInterface<RefusalCase> {};
-
-// Each protection call of an installation refused in turn. A refused change to writable code
-// ends the installation with every site as the game had it; a refused return to the old
-// protection leaves the jumps complete, and the installation goes on.
-TEST_P(RefusedProtection, LeavesEitherEveryJumpOrTheGamesCode) {
-    const int refused = GetParam().refusedCall;
-    const std::size_t rows = GetParam().messageBox ? 4 : 2;
-    const PatchRow& refusedRow = PatchRows[(refused - 1) / 4];
-    const bool makingWritable = refused % 2 == 1;
-    sim::RefuseProtectionCall(refused);
-
-    EXPECT_EQ(InstallPatches(GetParam().messageBox), !makingWritable);
-
-    std::vector<sim::ProtectCall> normal = ProtectionOfJumps(FirstSites(rows));
-    normal[refused - 1].refused = true;
-    const std::vector<sim::ProtectCall>& calls = sim::ProtectCalls();
-    const std::vector<sim::ProtectCall> upToRefusal(
-        calls.begin(), calls.begin() + std::min<std::size_t>(refused, calls.size()));
-    EXPECT_EQ(sim::DescribeProtectCalls(upToRefusal),
-              sim::DescribeProtectCalls(
-                  std::vector<sim::ProtectCall>(normal.begin(), normal.begin() + refused)));
-
-    if (makingWritable) {
-        // Nothing more is written: what follows only puts the game's code back.
-        for (std::size_t i = refused; i < calls.size(); ++i) {
-            EXPECT_NE(calls[i].size, 4u) << sim::DescribeProtectCalls(calls);
-        }
-        for (std::size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(sim::ReadCode(PatchRows[i].address, 5), PatchRows[i].unpatched)
-                << "row " << i;
-            EXPECT_EQ(sim::ProtectionAt(PatchRows[i].address), GameCodeProtection) << "row " << i;
-        }
-        char line[96];
-        std::snprintf(line, sizeof line,
-                      "ERROR: memory protection refused at 0x%08X, nothing was patched\n",
-                      refusedRow.address);
-        EXPECT_EQ(Logged(), line);
-    } else {
-        // The same calls go on. The code whose protection was not set back stays writable, and
-        // a later change reports that as the protection to return to: that is all it costs.
-        ASSERT_EQ(calls.size(), normal.size()) << sim::DescribeProtectCalls(calls);
-        for (std::size_t i = refused; i < calls.size(); ++i) {
-            EXPECT_EQ(calls[i].address, normal[i].address) << sim::DescribeProtectCalls(calls);
-            EXPECT_EQ(calls[i].size, 4u);
-            if (i % 2 == 0) {
-                EXPECT_EQ(calls[i].protection, static_cast<unsigned long>(PAGE_EXECUTE_READWRITE));
-            }
-        }
-        for (std::size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(sim::ReadCode(PatchRows[i].address, 5),
-                      i < rows ? JumpToStub(i) : PatchRows[i].unpatched)
-                << "row " << i;
-        }
-        EXPECT_EQ(Logged(), "");
-    }
-}
-
-std::vector<RefusalCase> EveryProtectionCall() {
-    std::vector<RefusalCase> cases;
-    for (const bool messageBox : {false, true}) {
-        for (int call = 1; call <= (messageBox ? 16 : 8); ++call) {
-            cases.push_back({messageBox, call});
-        }
-    }
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(EachInTurn, RefusedProtection, testing::ValuesIn(EveryProtectionCall()),
-                         [](const testing::TestParamInfo<RefusalCase>& info) {
-                             return std::string(info.param.messageBox ? "MessageBoxOn"
-                                                                      : "MessageBoxOff") +
-                                    "Call" + std::to_string(info.param.refusedCall);
                          });
 
 } // namespace
