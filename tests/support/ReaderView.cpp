@@ -5,21 +5,21 @@
 
 #include <windows.h>
 
+#include "Settings.h"
 #include "SettingsBlock.h"
+#include "SettingsFile.h"
 
 namespace testing_settings {
 namespace {
 
-constexpr const char* Path = "Data\\SKSE\\Plugins\\tamsorrel.ini";
-
 std::string Text(const char* section, const char* key, const char* fallback) {
-    char value[600];
-    GetPrivateProfileStringA(section, key, fallback, value, sizeof value, Path);
+    char value[MaxSettingLength + 1];
+    GetPrivateProfileStringA(section, key, fallback, value, sizeof value, SettingsFilePath);
     return value;
 }
 
 bool Flag(const char* key) {
-    return GetPrivateProfileIntA("Main", key, 0, Path) != 0;
+    return GetPrivateProfileIntA(MainSection, key, 0, SettingsFilePath) != 0;
 }
 
 // The key's value as the settings block writes it.
@@ -33,19 +33,19 @@ std::string Hexadecimal(std::int32_t value) {
 
 ReaderView ReadAsThePluginDoes() {
     ReaderView view;
-    view.message = Text("Main", "Message", BuiltInMessage);
-    view.fallbackMessage = Text("Main", "FallbackMessage", BuiltInFallbackMessage);
-    view.overrideKeyText = Text("Main", "QuestItemOverrideKey", "0");
+    view.message = Text(MainSection, MessageKey, BuiltInMessage);
+    view.fallbackMessage = Text(MainSection, FallbackMessageKey, BuiltInFallbackMessage);
+    view.overrideKeyText = Text(MainSection, QuestItemOverrideKeyKey, "0");
     view.overrideKey =
         static_cast<std::int32_t>(std::strtol(view.overrideKeyText.c_str(), nullptr, 0));
-    view.detailedLog = Flag("DetailedLog");
-    view.showMessageBox = Flag("ShowMessageBox");
-    view.pickRandomMessage = Flag("PickRandomMessage");
+    view.detailedLog = Flag(DetailedLogKey);
+    view.showMessageBox = Flag(ShowMessageBoxKey);
+    view.pickRandomMessage = Flag(PickRandomMessageKey);
     if (view.pickRandomMessage) {
-        for (int n = 1; n <= 99; ++n) {
+        for (int n = 1; n <= PoolKeys; ++n) {
             char key[16];
-            std::snprintf(key, sizeof key, "Message%02d", n);
-            const std::string value = Text("Random Messages", key, "");
+            std::snprintf(key, sizeof key, PoolKeyFormat, n);
+            const std::string value = Text(PoolSection, key, "");
             if (!value.empty()) {
                 view.pool.push_back(value);
             }
