@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "MessageDraw.h"
+#include "RandValues.h"
 
 namespace {
 
-// rand's first values after srand(1), as the Windows C runtime gives them.
-constexpr std::uint32_t RandAfterSeedOne[] = {41,    18467, 6334,  26500, 19169,
-                                              15724, 11478, 29358, 26962, 24464};
+using testing_settings::RandAfterSeedOne;
 
 TEST(MessageDraw, GivesRandsValuesAfterTheSameSeed) {
     SeedMessageDraw(1);

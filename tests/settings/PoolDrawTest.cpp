@@ -13,12 +13,15 @@
 #include "GameFolder.h"
 #include "GameWorld.h"
 #include "MessageDraw.h"
+#include "RandValues.h"
 #include "Settings.h"
 #include "SettingsFile.h"
+#include "Texts.h"
 
 namespace {
 
 using namespace testing_settings;
+using testing_texts::PoolKey;
 
 std::string Entry(int n) {
     char text[64];
@@ -39,9 +42,7 @@ std::string SettingsWithPool(int entries) {
     std::string file = "[Main]\r\nMessage=not drawn {item name}\r\nPickRandomMessage=1\r\n"
                        "[Random Messages]\r\n";
     for (int n = 1; n <= entries; ++n) {
-        char key[16];
-        std::snprintf(key, sizeof key, "Message%02d", n);
-        file += std::string(key) + "=" + Entry(n) + "\r\n";
+        file += PoolKey(n) + "=" + Entry(n) + "\r\n";
     }
     return file;
 }

@@ -2,7 +2,6 @@
 // stored as, the whole settings block in the log, and whether the load seeds the draw generator.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <ostream>
@@ -11,12 +10,15 @@
 
 #include "GameFolder.h"
 #include "MessageDraw.h"
+#include "RandValues.h"
 #include "Settings.h"
 #include "SettingsBlock.h"
+#include "Texts.h"
 
 namespace {
 
 using namespace testing_settings;
+using testing_texts::PoolKey;
 
 // Set before every load, so that a generator left alone by the load is told from one seeded.
 constexpr std::uint32_t SeedBeforeLoad = 0x5EED;
@@ -59,12 +61,6 @@ LoadCase KeyCase(const std::string& name, const std::string& value, std::int32_t
 // Random choice on, and a block that counts the pool.
 std::string RandomBlock(std::size_t count) {
     return SettingsBlock({.pickRandomMessage = true, .randomMessages = count});
-}
-
-std::string PoolKey(int n) {
-    char key[16];
-    std::snprintf(key, sizeof key, "Message%02d", n);
-    return key;
 }
 
 // A value of the given length that tells its key apart from every other.

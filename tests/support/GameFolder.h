@@ -2,9 +2,7 @@
 // is, with the plugin's settings back in the state in which the library is mapped.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace testing_settings {
 
@@ -21,8 +19,5 @@ void WriteSettingsFile(const std::string& gameFolder, const std::string& bytes);
 // Runs LoadSettings and LogSettings and hands back what they wrote to the log, as its copy on
 // standard output shows it: one line per message.
 std::string LoadAndLogSettings(const std::string& gameFolder);
-
-// What the runtime's own rand gives after srand(seed), on the calling thread.
-std::vector<std::uint32_t> RandAfterSeed(std::uint32_t seed, std::size_t count);
 
 } // namespace testing_settings
