@@ -645,4 +645,29 @@ TEST(HugeSettingsFile, GetsItsWarningsCutShortAndRuns) {
     EXPECT_EQ(run.err, "");
 }
 
+// A DLL for another machine is named as such before the preview tries to load it.
+TEST(PluginFile, ThatIsA64BitDllIsNamedSo) {
+    const std::string folder = FreshFolder();
+    std::string header(0x200, '\0');
+    header.replace(0, 2, "MZ");
+    header[0x3C] = 0x40;
+    header.replace(0x40, 4, std::string("PE\0\0", 4));
+    header[0x44] = static_cast<char>(0x64); // machine 0x8664: x86-64
+    header[0x45] = static_cast<char>(0x86);
+    header[0x56] = 0x22; // characteristics: an executable image, a DLL
+    header[0x57] = 0x20;
+    const std::string dll = Join(folder, "tamsorrel.dll");
+    WriteFile(dll, header);
+    CreateDirectoryA(Join(folder, "game").c_str(), nullptr);
+    CreateDirectoryA(Join(folder, "game\\Data").c_str(), nullptr);
+
+    const PreviewRun run =
+        RunPreview(Join(folder, "preview"), {Join(folder, "game"), "--dll", dll});
+    EXPECT_EQ(run.exitCode, 2u);
+    EXPECT_EQ(run.err, "tamsorrel-preview: " + dll +
+                           " is a 64-bit DLL: tamsorrel is a 32-bit DLL, for the 32-bit Skyrim; "
+                           "name tamsorrel.dll with --dll\n");
+    EXPECT_EQ(run.out, "");
+}
+
 } // namespace
