@@ -31,28 +31,28 @@ struct Loaded {
 // The plugin's load of the file, in a game folder of its own. The reader keeps a file it has
 // read while its time stays the same, so each file gets a time of its own.
 Loaded LoadAsThePlugin(const std::string& bytes, unsigned number) {
-    const std::string folder = settings_testing::EnterFreshGameFolder();
-    settings_testing::WriteSettingsFile(folder, bytes);
+    const std::string folder = testing_settings::EnterFreshGameFolder();
+    testing_settings::WriteSettingsFile(folder, bytes);
     testing_files::BackdateAndStamp(sim::SettingsFilePath(folder), number);
     Loaded loaded;
-    loaded.block = settings_testing::LoadAndLogSettings(folder);
+    loaded.block = testing_settings::LoadAndLogSettings(folder);
     for (const auto& entry : MessagePool) {
         loaded.pool.push_back(std::string(std::string_view(entry)));
     }
-    settings_testing::LeaveGameFolder();
+    testing_settings::LeaveGameFolder();
     return loaded;
 }
 
 // The lines that the plugin logs for a reading, as the reliability tests expect them.
 std::string BlockOf(const PluginReading& reading) {
-    reliability::ReaderView view{reading.message,           reading.fallbackMessage,
+    testing_settings::ReaderView view{reading.message,           reading.fallbackMessage,
                                  reading.overrideKeyText,   reading.overrideKey,
                                  reading.detailedLog,       reading.showMessageBox,
                                  reading.pickRandomMessage, {}};
     for (const PoolEntry& entry : reading.pool) {
         view.pool.push_back(entry.text);
     }
-    return reliability::ExpectedSettingsLines(view);
+    return testing_settings::ExpectedSettingsLines(view);
 }
 
 std::vector<std::string> PoolOf(const PluginReading& reading) {
@@ -89,10 +89,10 @@ TEST(PreviewReading, AgreesWithThePluginOnEveryFileOfTheTable) {
 }
 
 TEST(PreviewReading, AgreesWithThePluginOnGeneratedFiles) {
-    reliability::ByteSource source{Seed};
+    testing_settings::ByteSource source{Seed};
     int marked = 0, random = 0;
     for (int n = 0; n < GeneratedFiles; ++n) {
-        const std::string bytes = reliability::GeneratedSettingsFile(source);
+        const std::string bytes = testing_settings::GeneratedSettingsFile(source);
         // A UTF-16 file of an odd length ends in half a character, which the reader completes
         // with whatever byte lies behind the file in its memory.
         if (bytes.compare(0, 2, "\xFF\xFE") == 0 && bytes.size() % 2 == 1) {
