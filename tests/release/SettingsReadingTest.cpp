@@ -46,9 +46,9 @@ Loaded LoadAsThePlugin(const std::string& bytes, unsigned number) {
 // The lines that the plugin logs for a reading, as the reliability tests expect them.
 std::string BlockOf(const PluginReading& reading) {
     testing_settings::ReaderView view{reading.message,           reading.fallbackMessage,
-                                 reading.overrideKeyText,   reading.overrideKey,
-                                 reading.detailedLog,       reading.showMessageBox,
-                                 reading.pickRandomMessage, {}};
+                                      reading.overrideKeyText,   reading.overrideKey,
+                                      reading.detailedLog,       reading.showMessageBox,
+                                      reading.pickRandomMessage, {}};
     for (const PoolEntry& entry : reading.pool) {
         view.pool.push_back(entry.text);
     }
