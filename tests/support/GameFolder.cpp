@@ -1,7 +1,5 @@
 #include "GameFolder.h"
 
-#include <cstdlib>
-
 #include <windows.h>
 
 #include "Files.h"
@@ -9,7 +7,7 @@
 #include "Settings.h"
 #include "SettingsFile.h"
 
-namespace settings_testing {
+namespace testing_settings {
 
 namespace {
 std::string FolderBefore;
@@ -41,13 +39,4 @@ std::string LoadAndLogSettings(const std::string& gameFolder) {
     return testing_files::EndStdoutCapture();
 }
 
-std::vector<std::uint32_t> RandAfterSeed(std::uint32_t seed, std::size_t count) {
-    std::srand(seed);
-    std::vector<std::uint32_t> values;
-    for (std::size_t i = 0; i < count; ++i) {
-        values.push_back(static_cast<std::uint32_t>(std::rand()));
-    }
-    return values;
-}
-
-} // namespace settings_testing
+} // namespace testing_settings
