@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
 #include <windows.h>
 // After windows.h, which it needs.
 #include <psapi.h>
@@ -328,33 +329,44 @@ void Refuse(const Expectations& expected, const World& world, std::uint32_t from
 }
 
 // The memory the process uses, three ways: the bytes of every busy block of every heap of the
-// process (the plugin allocates through the C runtime's malloc, whose heap is one of them); the
-// committed private memory of the whole address space, region by region, where every heap and
-// every other allocation of the process lies; and the commit charge that the system keeps for the
-// process (its private bytes: Wine answers with it in PagefileUsage, and with 0 in PrivateUsage).
+// process, and apart from them those of the C runtime's heap, through whose malloc the plugin
+// allocates all it does; the committed private memory of the whole address space, region by
+// region, where every heap and every other allocation of the process lies; and the commit charge
+// that the system keeps for the process (its private bytes: Wine answers with it in
+// PagefileUsage, and with 0 in PrivateUsage).
 struct MemoryUse {
     std::uint64_t heapBytes = 0;
     std::uint64_t heapBlocks = 0;
+    std::uint64_t runtimeHeapBytes = 0;
+    std::uint64_t runtimeHeapBlocks = 0;
     std::uint64_t committedPrivate = 0;
     std::uint64_t commitCharge = 0;
 };
 
 MemoryUse MeasureMemory() {
     MemoryUse use;
+    const auto runtimeHeap = reinterpret_cast<HANDLE>(_get_heap_handle());
     HANDLE heaps[256];
     const DWORD count = GetProcessHeaps(std::size(heaps), heaps);
     for (DWORD i = 0; i < count && i < std::size(heaps); ++i) {
         if (!HeapLock(heaps[i])) {
             continue;
         }
+        std::uint64_t bytes = 0, blocks = 0;
         PROCESS_HEAP_ENTRY entry{};
         while (HeapWalk(heaps[i], &entry)) {
             if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) {
-                use.heapBytes += entry.cbData;
-                ++use.heapBlocks;
+                bytes += entry.cbData;
+                ++blocks;
             }
         }
         HeapUnlock(heaps[i]);
+        use.heapBytes += bytes;
+        use.heapBlocks += blocks;
+        if (heaps[i] == runtimeHeap) {
+            use.runtimeHeapBytes = bytes;
+            use.runtimeHeapBlocks = blocks;
+        }
     }
     MEMORY_BASIC_INFORMATION region;
     for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
@@ -374,12 +386,14 @@ MemoryUse MeasureMemory() {
 }
 
 std::string Describe(const MemoryUse& use) {
-    char text[160];
+    char text[200];
     std::snprintf(text, sizeof text,
-                  "heaps %llu bytes in %llu busy blocks, committed private %llu bytes, "
-                  "commit charge %llu bytes",
+                  "heaps %llu bytes in %llu busy blocks (the C runtime's %llu in %llu), committed "
+                  "private %llu bytes, commit charge %llu bytes",
                   static_cast<unsigned long long>(use.heapBytes),
                   static_cast<unsigned long long>(use.heapBlocks),
+                  static_cast<unsigned long long>(use.runtimeHeapBytes),
+                  static_cast<unsigned long long>(use.runtimeHeapBlocks),
                   static_cast<unsigned long long>(use.committedPrivate),
                   static_cast<unsigned long long>(use.commitCharge));
     return text;
@@ -496,8 +510,8 @@ TEST_P(PluginUnderLoad, ThreadsRefusingAtOnceEachTakeTheirOwnWayBack) {
         std::atomic<bool> go{false};
         std::vector<Outcome> outcomes(count);
         std::vector<std::uint64_t> refusals(count);
-        std::printf("round of %d threads\n", count);
         const MemoryUse before = MeasureMemory();
+        ASSERT_GT(before.runtimeHeapBlocks, 0u) << "the C runtime's heap was not found";
         for (int t = 0; t < count; ++t) {
             threads.emplace_back([&, t] {
                 sim::HoldOwnKeys();
@@ -555,9 +569,12 @@ TEST_P(PluginUnderLoad, ThreadsRefusingAtOnceEachTakeTheirOwnWayBack) {
         std::printf("figures: memory after the threads:  %s\n", Describe(after).c_str());
         EXPECT_EQ(all.wentAheadWithKeyUp, 0u);
         EXPECT_EQ(all.refusedWithKeyDown, 0u);
-        // The threads' stacks come and go with the system's own timing; the heaps hold no more.
-        EXPECT_EQ(after.heapBytes, before.heapBytes);
-        EXPECT_EQ(after.heapBlocks, before.heapBlocks);
+        // The threads' stacks, and the system's own records of each thread, come and go with the
+        // system's timing (Wine's process heap may still hold one ended thread's records, or no
+        // longer); the C runtime's heap, which holds everything the plugin allocates, holds no
+        // more.
+        EXPECT_EQ(after.runtimeHeapBytes, before.runtimeHeapBytes);
+        EXPECT_EQ(after.runtimeHeapBlocks, before.runtimeHeapBlocks);
     }
 }
 
