@@ -252,6 +252,22 @@ const LeadCase LeadCases[] = {
                         sim::RelativeInstruction(sim::SiteAFollowOn, relays.code));
          return Lead{2, LeadsOutside(sim::SiteAFollowOn, relays.code)};
      }},
+    // A relay is followed only where it is a jump: a call there ends the way.
+    {"CallAtARelay",
+     [](const Relays& relays) {
+         const Bytes call = sim::RelativeInstruction(relays.code, InKernel32(0x1234), 0xE8);
+         std::memcpy(reinterpret_cast<void*>(relays.code), call.data(), call.size());
+         sim::WriteCode(sim::SiteA, sim::RelativeInstruction(sim::SiteA, relays.code));
+         return Lead{0, LeadsOutside(sim::SiteA, relays.code)};
+     }},
+    // The relay's opcode is the last readable byte; its displacement lies on the page behind.
+    {"RelayWhoseDisplacementCannotBeRead",
+     [](const Relays& relays) {
+         const std::uintptr_t relay = relays.unreadable - 1;
+         *reinterpret_cast<std::uint8_t*>(relay) = 0xE9;
+         sim::WriteCode(sim::SiteB, sim::RelativeInstruction(sim::SiteB, relay));
+         return Lead{1, LeadsOutside(sim::SiteB, relay)};
+     }},
     // Changed, but by no jump or call.
     {"NoJump",
      [](const Relays&) {
