@@ -153,15 +153,14 @@ Bytes JumpThroughCell(std::uintptr_t cell) {
     return bytes;
 }
 
-void PutJumpThroughCell(std::uintptr_t at, std::uintptr_t cell, std::uintptr_t target) {
-    const Bytes bytes = JumpThroughCell(cell);
+// Relay code is written directly: the relays' memory is writable.
+void PutRelay(std::uintptr_t at, const Bytes& bytes) {
     std::memcpy(reinterpret_cast<void*>(at), bytes.data(), bytes.size());
-    std::memcpy(reinterpret_cast<void*>(cell), &target, 4);
 }
 
-void PutJump(std::uintptr_t at, std::uintptr_t target) {
-    const Bytes bytes = sim::RelativeInstruction(at, target);
-    std::memcpy(reinterpret_cast<void*>(at), bytes.data(), bytes.size());
+void PutJumpThroughCell(std::uintptr_t at, std::uintptr_t cell, std::uintptr_t target) {
+    PutRelay(at, JumpThroughCell(cell));
+    std::memcpy(reinterpret_cast<void*>(cell), &target, 4);
 }
 
 // A place inside kernel32.dll; nothing is read there.
@@ -178,7 +177,7 @@ std::uintptr_t PutRelayChain(const Relays& relays, int count, std::uintptr_t tar
         if (i % 2 == 0) {
             PutJumpThroughCell(relay(i), relay(i) + 0x10, next);
         } else {
-            PutJump(relay(i), next);
+            PutRelay(relay(i), sim::RelativeInstruction(relay(i), next));
         }
     }
     return relay(stopAt);
@@ -246,8 +245,7 @@ const LeadCase LeadCases[] = {
      }},
     {"RelayThroughACellThatCannotBeRead",
      [](const Relays& relays) {
-         const Bytes bytes = JumpThroughCell(relays.unreadable);
-         std::memcpy(reinterpret_cast<void*>(relays.code), bytes.data(), bytes.size());
+         PutRelay(relays.code, JumpThroughCell(relays.unreadable));
          sim::WriteCode(sim::SiteAFollowOn,
                         sim::RelativeInstruction(sim::SiteAFollowOn, relays.code));
          return Lead{2, LeadsOutside(sim::SiteAFollowOn, relays.code)};
@@ -255,8 +253,7 @@ const LeadCase LeadCases[] = {
     // A relay is followed only where it is a jump: a call there ends the way.
     {"CallAtARelay",
      [](const Relays& relays) {
-         const Bytes call = sim::RelativeInstruction(relays.code, InKernel32(0x1234), 0xE8);
-         std::memcpy(reinterpret_cast<void*>(relays.code), call.data(), call.size());
+         PutRelay(relays.code, sim::RelativeInstruction(relays.code, InKernel32(0x1234), 0xE8));
          sim::WriteCode(sim::SiteA, sim::RelativeInstruction(sim::SiteA, relays.code));
          return Lead{0, LeadsOutside(sim::SiteA, relays.code)};
      }},
