@@ -7,11 +7,8 @@
 // the DLL is mapped.
 #include "HookStubs.h"
 
-#include <cstddef>
-
-#include <windows.h>
-
 #include "GameAddresses.h"
+#include "GameMemory.h"
 #include "GameRoutines.h"
 #include "InitOrder.h"
 #include "RefusalHandler.h"
@@ -21,20 +18,8 @@ std::uint32_t MessageBoxWord;
 namespace {
 
 // The DLL is mapped in processes other than the game too (the editor, tools), where the game's
-// cell may not exist: there the word stays 0 instead of the mapping crashing.
-bool IsReadable(std::uintptr_t address, std::size_t size) {
-    MEMORY_BASIC_INFORMATION region;
-    if (VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof region) == 0) {
-        return false;
-    }
-    constexpr DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                               PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-    const auto regionEnd = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
-    return region.State == MEM_COMMIT && (region.Protect & readable) &&
-           !(region.Protect & PAGE_GUARD) && address + size <= regionEnd;
-}
-
-// The first of the module's static initialisers, ahead of the settings' built-in texts.
+// cell may not exist: there the word stays 0 instead of the mapping crashing. The first of the
+// module's static initialisers, ahead of the settings' built-in texts.
 __attribute__((constructor(MessageBoxWordInitPriority))) void CaptureMessageBoxWord() {
     if (IsReadable(GameAddress::MessageBoxWordCell, sizeof MessageBoxWord)) {
         MessageBoxWord = *reinterpret_cast<const std::uint32_t*>(GameAddress::MessageBoxWordCell);

@@ -6,11 +6,19 @@
 
 #include "DebugLog.h"
 #include "GameAddresses.h"
+#include "GameMemory.h"
 #include "HookStubs.h"
 
 namespace {
 
 constexpr std::uint8_t JumpOpcode = 0xE9;
+constexpr std::uint8_t CallOpcode = 0xE8;
+// FF 25 addr32: a jump to the address held in the cell at addr32.
+constexpr std::uint8_t IndirectOpcode = 0xFF;
+constexpr std::uint8_t IndirectJumpModRm = 0x25;
+// Hooking libraries relay a patched site through code in allocated memory; a few relays are
+// followed on the way to the module behind them.
+constexpr int RelaysFollowed = 4;
 constexpr SIZE_T ProtectedRange = 4;
 
 // Changes the protection of four bytes and hands back the one in force before.
@@ -24,6 +32,11 @@ void RestoreProtection(std::uintptr_t address, DWORD previous) {
     VirtualProtect(reinterpret_cast<void*>(address), ProtectedRange, previous, &ignored);
 }
 
+// Code that was changed in memory is made known to the processor, as Windows asks.
+void FlushCode(std::uintptr_t site) {
+    FlushInstructionCache(GetCurrentProcess(), reinterpret_cast<const void*>(site), PatchLength);
+}
+
 // Puts the game's own bytes back at a site. Only ever needed after a refused protection change.
 bool RestoreSite(const PatchSite& site) {
     DWORD previous;
@@ -34,7 +47,84 @@ bool RestoreSite(const PatchSite& site) {
     std::memcpy(reinterpret_cast<void*>(site.address), site.expected.data(), PatchLength);
     DWORD ignored;
     VirtualProtect(reinterpret_cast<void*>(site.address), PatchLength, previous, &ignored);
+    FlushCode(site.address);
     return true;
+}
+
+// A read of memory that someone else may have changed: only where it can be read.
+template <typename Value> bool ReadIfReadable(std::uintptr_t address, Value& value) {
+    if (!IsReadable(address, sizeof value)) {
+        return false;
+    }
+    std::memcpy(&value, reinterpret_cast<const void*>(address), sizeof value);
+    return true;
+}
+
+// Where the instruction at an address leads: a jump (E9 rel32, FF 25 addr32) or, where calls
+// count, a call (E8 rel32). False for any other instruction, and for a jump through a cell that
+// cannot be read.
+bool LeadsTo(std::uintptr_t at, bool callsCount, std::uintptr_t& target) {
+    std::uint8_t opcode;
+    if (!ReadIfReadable(at, opcode)) {
+        return false;
+    }
+    if (opcode == JumpOpcode || (callsCount && opcode == CallOpcode)) {
+        std::uint32_t displacement;
+        if (!ReadIfReadable(at + 1, displacement)) {
+            return false;
+        }
+        // Wraps around in 32 bits, as the processor does.
+        target = at + PatchLength + displacement;
+        return true;
+    }
+    std::uint8_t modRm;
+    std::uint32_t cell, value;
+    if (opcode != IndirectOpcode || !ReadIfReadable(at + 1, modRm) || modRm != IndirectJumpModRm ||
+        !ReadIfReadable(at + 2, cell) || !ReadIfReadable(cell, value)) {
+        return false;
+    }
+    target = value;
+    return true;
+}
+
+HMODULE ModuleAt(std::uintptr_t address) {
+    HMODULE module;
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCSTR>(address), &module)) {
+        return nullptr;
+    }
+    return module;
+}
+
+// For a changed site that jumps or calls elsewhere, names the module it leads into: the player's
+// way to find the other plugin. Only the module's file name, never its folder, which holds the
+// player's user name.
+void LogWhereSiteLeads(std::uintptr_t site) {
+    std::uintptr_t target;
+    if (!LeadsTo(site, true, target)) {
+        return;
+    }
+    HMODULE module = ModuleAt(target);
+    for (int relay = 0; !module && relay < RelaysFollowed && LeadsTo(target, false, target);
+         ++relay) {
+        module = ModuleAt(target);
+    }
+    if (!module) {
+        LogMessage("The code at 0x%08X leads to 0x%08X, outside any module", site, target);
+        return;
+    }
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(module, path, sizeof path);
+    path[length < sizeof path ? length : sizeof path - 1] = '\0';
+    const char* name = path;
+    for (const char* c = path; *c; ++c) {
+        if (*c == '\\' || *c == '/') {
+            name = c + 1;
+        }
+    }
+    LogMessage("The code at 0x%08X leads into %s+0x%X", site, name,
+               target - reinterpret_cast<std::uintptr_t>(module));
 }
 
 } // namespace
@@ -49,6 +139,7 @@ const PatchSite PatchSites[4] = {
 bool VerifyPatchSites() {
     bool unchanged = true;
     for (const PatchSite& site : PatchSites) {
+        bool siteChanged = false;
         for (std::size_t i = 0; i < PatchLength; ++i) {
             const std::uintptr_t address = site.address + i;
             const unsigned found = *reinterpret_cast<const volatile std::uint8_t*>(address);
@@ -56,8 +147,12 @@ bool VerifyPatchSites() {
             if (found != expected) {
                 LogMessage("Unexpected memory value at 0x%8I32x: 0x%x, expected: 0x%x", address,
                            found, expected);
-                unchanged = false;
+                siteChanged = true;
             }
+        }
+        if (siteChanged) {
+            LogWhereSiteLeads(site.address);
+            unchanged = false;
         }
     }
     return unchanged;
@@ -80,6 +175,7 @@ bool WriteRelativeJump(std::uintptr_t site, void (*target)()) {
         static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(target) - (site + PatchLength));
     *reinterpret_cast<volatile std::uint32_t*>(displacementAt) = displacement;
     RestoreProtection(displacementAt, previous);
+    FlushCode(site);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "WindowsDoubles.h"
 
+#include <atomic>
+#include <bitset>
 #include <cstdio>
 #include <set>
 
@@ -22,10 +24,22 @@ EntryPatch KeyStateReplacement;
 std::set<int> KeysDown;
 std::vector<int> Asked;
 
+// A thread holds its own keys while its generation is the current one; RestoreKeyState starts a
+// new generation, which ends every thread's holding at once.
+std::atomic<unsigned> KeyGeneration{1};
+thread_local unsigned OwnKeysGeneration = 0;
+thread_local std::bitset<256> OwnKeysDown;
+
 SHORT WINAPI KeyStateDouble(int virtualKey) {
-    Asked.push_back(virtualKey);
+    bool down;
+    if (OwnKeysGeneration == KeyGeneration.load()) {
+        down = virtualKey >= 0 && virtualKey < 256 && OwnKeysDown.test(virtualKey);
+    } else {
+        Asked.push_back(virtualKey);
+        down = KeysDown.count(virtualKey) != 0;
+    }
     // Down now, and (the bit the plugin must ignore) pressed since the last query.
-    return KeysDown.count(virtualKey) ? static_cast<SHORT>(0x8001) : 0x0001;
+    return down ? static_cast<SHORT>(0x8001) : 0x0001;
 }
 
 EntryPatch FolderReplacement;
@@ -56,6 +70,18 @@ BOOL WINAPI ProtectDouble(LPVOID address, SIZE_T size, DWORD protection, PDWORD 
     return VirtualProtectEx(GetCurrentProcess(), address, size, protection, previous);
 }
 
+EntryPatch FlushReplacement;
+std::vector<FlushCall> Flushes;
+// The function that FlushInstructionCache itself calls, which is not replaced.
+using NtFlushRoutine = LONG(WINAPI*)(HANDLE, const void*, SIZE_T);
+
+BOOL WINAPI FlushDouble(HANDLE process, LPCVOID address, SIZE_T size) {
+    Flushes.push_back({reinterpret_cast<std::uintptr_t>(address), size});
+    static const auto flush = reinterpret_cast<NtFlushRoutine>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtFlushInstructionCache")));
+    return flush(process, address, size) >= 0;
+}
+
 } // namespace
 
 void ReplaceKeyState() {
@@ -66,6 +92,7 @@ void RestoreKeyState() {
     UnpatchEntry(KeyStateReplacement);
     KeysDown.clear();
     Asked.clear();
+    ++KeyGeneration;
 }
 void SetKeyDown(int virtualKey, bool down) {
     if (down) {
@@ -76,6 +103,15 @@ void SetKeyDown(int virtualKey, bool down) {
 }
 const std::vector<int>& KeysAsked() {
     return Asked;
+}
+void HoldOwnKeys() {
+    OwnKeysDown.reset();
+    OwnKeysGeneration = KeyGeneration.load();
+}
+void SetOwnKeyDown(int virtualKey, bool down) {
+    if (virtualKey >= 0 && virtualKey < 256) {
+        OwnKeysDown.set(static_cast<std::size_t>(virtualKey), down);
+    }
 }
 
 void ReplaceFolderLookup() {
@@ -127,6 +163,18 @@ void RefuseProtectionCall(int number) {
 }
 const std::vector<ProtectCall>& ProtectCalls() {
     return Protections;
+}
+
+void ReplaceInstructionCacheFlush() {
+    Replace(FlushReplacement, "kernel32.dll", "FlushInstructionCache",
+            reinterpret_cast<const void*>(FlushDouble));
+    Flushes.clear();
+}
+void RestoreInstructionCacheFlush() {
+    UnpatchEntry(FlushReplacement);
+}
+const std::vector<FlushCall>& FlushCalls() {
+    return Flushes;
 }
 
 } // namespace sim

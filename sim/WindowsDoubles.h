@@ -14,6 +14,12 @@ void ReplaceKeyState();
 void RestoreKeyState();
 void SetKeyDown(int virtualKey, bool down);
 const std::vector<int>& KeysAsked();
+// A thread that holds its own keys is answered from them alone, apart from the keys above and
+// from every other thread, and its questions are not kept: for game threads that refuse at once.
+// The keys are those of the virtual-key range, 0 to 255; any other code is never down. Holding
+// ends for every thread with RestoreKeyState.
+void HoldOwnKeys();
+void SetOwnKeyDown(int virtualKey, bool down);
 
 // SHGetFolderPathA: the folder it answers with, or the failure it reports.
 void ReplaceFolderLookup();
@@ -37,5 +43,14 @@ unsigned long ProtectionAt(std::uintptr_t address);
 void RestoreProtection();
 void RefuseProtectionCall(int number); // 0: refuse none
 const std::vector<ProtectCall>& ProtectCalls();
+
+// FlushInstructionCache: every call is recorded, then carried out.
+struct FlushCall {
+    std::uintptr_t address;
+    std::size_t size;
+};
+void ReplaceInstructionCacheFlush();
+void RestoreInstructionCacheFlush();
+const std::vector<FlushCall>& FlushCalls();
 
 } // namespace sim

@@ -157,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Unexpected memory value at 0x  869f88: 0x74, expected: 0xc\r\n"
                   "Unexpected memory value at 0x  869f89: 0x12, expected: 0x95\r\n"
                   "Unexpected memory value at 0x  869f8a: 0x0, expected: 0xb1\r\n"
-                  "Unexpected memory value at 0x  869f8b: 0x10, expected: 0x1\r\n" +
+                  "Unexpected memory value at 0x  869f8b: 0x10, expected: 0x1\r\n"
+                  "The code at 0x00869F87 leads to 0x1086B200, outside any module\r\n" +
                       Incompatible},
         // The follow-on sites are checked even though the message box is off by default.
         QueryCase{"RefusesAJumpAtAFollowOnSite",
@@ -168,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   "query\r\n"
                   "Unexpected memory value at 0x  84acc6: 0xe9, expected: 0x6a\r\n"
-                  "Unexpected memory value at 0x  84acca: 0x7f, expected: 0x50\r\n" +
+                  "Unexpected memory value at 0x  84acca: 0x7f, expected: 0x50\r\n"
+                  "The code at 0x0084ACC6 leads to 0x7F8516CC, outside any module\r\n" +
                       Incompatible}),
     [](const testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
 
@@ -258,8 +260,18 @@ TEST_F(PluginProcess, ASecondLoadFindsItsOwnJumpsAndKeepsThem) {
 
     EXPECT_FALSE(Load());
 
-    EXPECT_EQ(Log(), firstLog + "load\r\n" + MismatchLines(PatchRows[0], patched[0]) +
-                         MismatchLines(PatchRows[1], patched[1]) +
+    // Each changed site is named as leading into the plugin's own module.
+    std::string leads[2];
+    for (std::size_t i = 0; i < 2; ++i) {
+        char line[96];
+        std::snprintf(line, sizeof line, "The code at 0x%08X leads into tamsorrel.dll+0x%X\r\n",
+                      static_cast<unsigned>(PatchRows[i].address),
+                      static_cast<unsigned>(JumpTarget(PatchRows[i].address) -
+                                            reinterpret_cast<std::uintptr_t>(plugin.module)));
+        leads[i] = line;
+    }
+    EXPECT_EQ(Log(), firstLog + "load\r\n" + MismatchLines(PatchRows[0], patched[0]) + leads[0] +
+                         MismatchLines(PatchRows[1], patched[1]) + leads[1] +
                          "ERROR: incompatible SKSE plugin loaded!\r\n");
     EXPECT_EQ(SiteCode(), patched);
     EXPECT_EQ(sim::ProtectCalls().size(), 8u);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <share.h>
 #include <string>
+#include <vector>
 
 #include "DebugLog.h"
 #include "Files.h"
@@ -86,22 +87,40 @@ TEST_F(DebugLog, SendsEachLevelUpToItsThreshold) {
     EXPECT_EQ(Stdout(), "both\nstandard output only\n");
 }
 
-TEST_F(DebugLog, TakesTheFirstNumberedNameThatIsFree) {
+// The names in turn: the plain one, then those with the digits 0 to 4 behind the extension.
+std::string NameSuffix(int name) {
+    return name == 0 ? "" : std::to_string(name - 1);
+}
+
+// Another program holds the first names (the parameter: how many), so the log takes the next.
+class TakenNames : public DebugLog, public testing::WithParamInterface<int> {};
+
+TEST_P(TakenNames, LeaveTheLogTheFirstNumberedNameThatIsFree) {
     const std::string base = documents + LogPath;
     WriteFile(base, "");
-    FILE* held = _fsopen(base.c_str(), "w", _SH_DENYWR);
-    FILE* heldZero = _fsopen((base + "0").c_str(), "w", _SH_DENYWR);
-    ASSERT_TRUE(held && heldZero);
+    std::vector<FILE*> held;
+    for (int name = 0; name < GetParam(); ++name) {
+        held.push_back(_fsopen((base + NameSuffix(name)).c_str(), "w", _SH_DENYWR));
+        ASSERT_NE(held.back(), nullptr) << name;
+    }
 
     Open();
     LogMessage("query");
-    EXPECT_EQ(Log("1"), "query\r\n");
-    std::fclose(held);
-    std::fclose(heldZero);
-    EXPECT_EQ(Log(), "");
-    EXPECT_EQ(Log("0"), "");
-    EXPECT_FALSE(FileExists(base + "2"));
+    for (FILE* file : held) {
+        std::fclose(file);
+    }
+    EXPECT_EQ(Log(NameSuffix(GetParam())), "query\r\n");
+    for (int name = 0; name < GetParam(); ++name) {
+        EXPECT_EQ(Log(NameSuffix(name)), "") << name;
+    }
+    EXPECT_FALSE(FileExists(base + NameSuffix(GetParam() + 1)));
 }
+
+// The second numbered name, and the fifth and last.
+INSTANTIATE_TEST_SUITE_P(First, TakenNames, testing::Values(2, 5),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "TakesLog" + NameSuffix(info.param);
+                         });
 
 TEST_F(DebugLog, WithEveryNameTakenWritesToStandardOutputOnly) {
     const std::string base = documents + LogPath;

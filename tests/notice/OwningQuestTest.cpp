@@ -127,6 +127,23 @@ const LookupCase LookupCases[] = {
          const ExtraData* array = AliasInstances({Instance(q, Alias(0xFB))});
          return Lookup{Entry(UnnamedItem(2), {List({array})}), nullptr, 1};
      }},
+    // Bits besides the quest-object bit change nothing.
+    {"EveryFlagQualifies",
+     [] {
+         const GameQuest* q = Quest(1, "Q", "EQ");
+         const ExtraData* array = AliasInstances({Instance(q, Alias(0xFF))});
+         return Lookup{Entry(UnnamedItem(2), {List({array})}), q, 1};
+     }},
+    // The table holds a flagged instance behind the last entry that the array counts.
+    {"NoEntryBehindTheLastIsRead",
+     [] {
+         const GameQuest* q1 = Quest(1, "Q1", "E1");
+         const GameQuest* q2 = Quest(2, "Q2", "E2");
+         const auto* table = reinterpret_cast<const AliasInstanceArray*>(
+             AliasInstances({Instance(q1, Alias(0x01)), Holding(q2)}));
+         const ExtraData* array = AliasInstancesRaw(table->entries, 1);
+         return Lookup{Entry(UnnamedItem(3), {List({array})}), nullptr, 1};
+     }},
     {"FirstOfTwoFlaggedWins",
      [] {
          const GameQuest* q1 = Quest(1, "Q1", "E1");

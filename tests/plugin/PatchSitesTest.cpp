@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <windows.h>
 
 #include "Files.h"
 #include "GameImage.h"
@@ -97,10 +100,216 @@ TEST_F(PatchSites, ReportEveryDifferingByteInTableOrder) {
                         "Unexpected memory value at 0x  84acc3: 0x0, expected: 0x95\n"
                         "Unexpected memory value at 0x  84acc4: 0x0, expected: 0xb1\n"
                         "Unexpected memory value at 0x  84acc5: 0x10, expected: 0x1\n"
+                        "The code at 0x0084ACC1 leads to 0x1084ACD2, outside any module\n"
                         "Unexpected memory value at 0x  869f8c: 0xe9, expected: 0x6a\n"
                         "Unexpected memory value at 0x  869f8d: 0xf0, expected: 0x1\n"
-                        "Unexpected memory value at 0x  869f8e: 0xff, expected: 0x6a\n");
+                        "Unexpected memory value at 0x  869f8e: 0xff, expected: 0x6a\n"
+                        "The code at 0x00869F8C leads to 0x50879F81, outside any module\n");
 }
+
+// --- Where a changed site leads: the line behind that row's byte lines ---
+
+// The byte lines of the verification for one row as its code stands now.
+std::string ByteLines(const PatchRow& row) {
+    std::string lines;
+    const Bytes found = sim::ReadCode(row.address, 5);
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (found[i] != row.unpatched[i]) {
+            char line[80];
+            std::snprintf(line, sizeof line,
+                          "Unexpected memory value at 0x%8x: 0x%x, expected: 0x%x\n",
+                          row.address + i, found[i], row.unpatched[i]);
+            lines += line;
+        }
+    }
+    return lines;
+}
+
+std::string LeadsInto(std::uintptr_t site, const char* module, std::uintptr_t offset) {
+    char line[128];
+    std::snprintf(line, sizeof line, "The code at 0x%08X leads into %s+0x%X\n", site, module,
+                  offset);
+    return line;
+}
+
+std::string LeadsOutside(std::uintptr_t site, std::uintptr_t target) {
+    char line[128];
+    std::snprintf(line, sizeof line, "The code at 0x%08X leads to 0x%08X, outside any module\n",
+                  site, target);
+    return line;
+}
+
+// Relay code as hooking libraries place it: a page of allocated, executable memory, and behind it
+// a page that cannot be read at all, where any read would crash the test.
+struct Relays {
+    std::uintptr_t code;
+    std::uintptr_t unreadable;
+};
+
+// The 6-byte jump through a cell.
+Bytes JumpThroughCell(std::uintptr_t cell) {
+    Bytes bytes{0xFF, 0x25, 0, 0, 0, 0};
+    std::memcpy(&bytes[2], &cell, 4);
+    return bytes;
+}
+
+// Relay code is written directly: the relays' memory is writable.
+void PutRelay(std::uintptr_t at, const Bytes& bytes) {
+    std::memcpy(reinterpret_cast<void*>(at), bytes.data(), bytes.size());
+}
+
+void PutJumpThroughCell(std::uintptr_t at, std::uintptr_t cell, std::uintptr_t target) {
+    PutRelay(at, JumpThroughCell(cell));
+    std::memcpy(reinterpret_cast<void*>(cell), &target, 4);
+}
+
+// A place inside kernel32.dll; nothing is read there.
+std::uintptr_t InKernel32(std::uintptr_t offset) {
+    return reinterpret_cast<std::uintptr_t>(GetModuleHandleA("kernel32.dll")) + offset;
+}
+
+// A chain of relays from the first relay on: relay i jumps to relay i + 1, by turns through a cell
+// and directly, and the last one to the target. Returns the address of relay `stopAt`.
+std::uintptr_t PutRelayChain(const Relays& relays, int count, std::uintptr_t target, int stopAt) {
+    const auto relay = [&](int i) { return relays.code + 0x20 * static_cast<std::uintptr_t>(i); };
+    for (int i = 0; i < count; ++i) {
+        const std::uintptr_t next = i + 1 < count ? relay(i + 1) : target;
+        if (i % 2 == 0) {
+            PutJumpThroughCell(relay(i), relay(i) + 0x10, next);
+        } else {
+            PutRelay(relay(i), sim::RelativeInstruction(relay(i), next));
+        }
+    }
+    return relay(stopAt);
+}
+
+// Changes the game's code as another plugin would; returns the row whose line is expected and the
+// line itself ("" for none).
+struct Lead {
+    std::size_t row;
+    std::string line;
+};
+struct LeadCase {
+    const char* name;
+    Lead (*change)(const Relays&);
+};
+void PrintTo(const LeadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const LeadCase LeadCases[] = {
+    {"JumpIntoAModule",
+     [](const Relays&) {
+         sim::WriteCode(sim::SiteA, sim::RelativeInstruction(sim::SiteA, InKernel32(0x1234)));
+         return Lead{0, LeadsInto(sim::SiteA, "kernel32.dll", 0x1234)};
+     }},
+    // The program's file name only, without its folder.
+    {"CallIntoTheProgram",
+     [](const Relays&) {
+         const auto target = reinterpret_cast<std::uintptr_t>(RefusalStubA);
+         sim::WriteCode(sim::SiteB, sim::RelativeInstruction(sim::SiteB, target, 0xE8));
+         const auto program = reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr));
+         return Lead{1, LeadsInto(sim::SiteB, "patch_sites_test.exe", target - program)};
+     }},
+    // Its sixth byte is the first of the follow-on site, which then differs as well.
+    {"JumpThroughACellIntoAModule",
+     [](const Relays&) {
+         constexpr std::uintptr_t cell = 0x01A00000; // game data
+         sim::WriteCell(cell, InKernel32(0x2000));
+         sim::WriteCode(sim::SiteA, JumpThroughCell(cell));
+         return Lead{0, LeadsInto(sim::SiteA, "kernel32.dll", 0x2000)};
+     }},
+    {"FourRelaysIntoAModule",
+     [](const Relays& relays) {
+         PutRelayChain(relays, 4, InKernel32(0x1234), 0);
+         sim::WriteCode(sim::SiteBFollowOn,
+                        sim::RelativeInstruction(sim::SiteBFollowOn, relays.code));
+         return Lead{3, LeadsInto(sim::SiteBFollowOn, "kernel32.dll", 0x1234)};
+     }},
+    // Four further jumps are followed, and no more.
+    {"FiveRelaysEndAtTheFifth",
+     [](const Relays& relays) {
+         const std::uintptr_t fifth = PutRelayChain(relays, 5, InKernel32(0x1234), 4);
+         sim::WriteCode(sim::SiteA, sim::RelativeInstruction(sim::SiteA, relays.code));
+         return Lead{0, LeadsOutside(sim::SiteA, fifth)};
+     }},
+    {"TargetThatCannotBeRead",
+     [](const Relays& relays) {
+         sim::WriteCode(sim::SiteB, sim::RelativeInstruction(sim::SiteB, relays.unreadable));
+         return Lead{1, LeadsOutside(sim::SiteB, relays.unreadable)};
+     }},
+    {"CellThatCannotBeRead",
+     [](const Relays& relays) {
+         sim::WriteCode(sim::SiteB, JumpThroughCell(relays.unreadable));
+         return Lead{1, ""};
+     }},
+    {"RelayThroughACellThatCannotBeRead",
+     [](const Relays& relays) {
+         PutRelay(relays.code, JumpThroughCell(relays.unreadable));
+         sim::WriteCode(sim::SiteAFollowOn,
+                        sim::RelativeInstruction(sim::SiteAFollowOn, relays.code));
+         return Lead{2, LeadsOutside(sim::SiteAFollowOn, relays.code)};
+     }},
+    // A relay is followed only where it is a jump: a call there ends the way.
+    {"CallAtARelay",
+     [](const Relays& relays) {
+         PutRelay(relays.code, sim::RelativeInstruction(relays.code, InKernel32(0x1234), 0xE8));
+         sim::WriteCode(sim::SiteA, sim::RelativeInstruction(sim::SiteA, relays.code));
+         return Lead{0, LeadsOutside(sim::SiteA, relays.code)};
+     }},
+    // The relay's opcode is the last readable byte; its displacement lies on the page behind.
+    {"RelayWhoseDisplacementCannotBeRead",
+     [](const Relays& relays) {
+         const std::uintptr_t relay = relays.unreadable - 1;
+         *reinterpret_cast<std::uint8_t*>(relay) = 0xE9;
+         sim::WriteCode(sim::SiteB, sim::RelativeInstruction(sim::SiteB, relay));
+         return Lead{1, LeadsOutside(sim::SiteB, relay)};
+     }},
+    // Changed, but by no jump or call.
+    {"NoJump",
+     [](const Relays&) {
+         sim::WriteCode(sim::SiteB, {0x90, 0x90, 0x90, 0x90, 0x90});
+         return Lead{1, ""};
+     }},
+};
+
+class SiteLead : public PatchSites, public testing::WithParamInterface<LeadCase> {
+  protected:
+    void SetUp() override {
+        PatchSites::SetUp();
+        void* pages =
+            VirtualAlloc(nullptr, 0x2000, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE);
+        ASSERT_NE(pages, nullptr);
+        relays.code = reinterpret_cast<std::uintptr_t>(pages);
+        relays.unreadable = relays.code + 0x1000;
+        DWORD previous;
+        ASSERT_TRUE(VirtualProtectEx(GetCurrentProcess(),
+                                     reinterpret_cast<void*>(relays.unreadable), 0x1000,
+                                     PAGE_NOACCESS, &previous));
+    }
+    void TearDown() override {
+        VirtualFree(reinterpret_cast<void*>(relays.code), 0, MEM_RELEASE);
+        PatchSites::TearDown();
+    }
+    Relays relays{};
+};
+
+TEST_P(SiteLead, IsLoggedBehindTheRowsByteLines) {
+    const Lead lead = GetParam().change(relays);
+
+    EXPECT_FALSE(VerifyPatchSites());
+    std::string expected;
+    for (std::size_t i = 0; i < 4; ++i) {
+        expected += ByteLines(PatchRows[i]) + (i == lead.row ? lead.line : "");
+    }
+    EXPECT_EQ(Logged(), expected);
+    EXPECT_TRUE(sim::ProtectCalls().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SiteLead, testing::ValuesIn(LeadCases),
+                         [](const testing::TestParamInfo<LeadCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct JumpCase {
     const char* name;
@@ -161,6 +370,14 @@ INSTANTIATE_TEST_SUITE_P(EachCall, RefusedJumpProtection,
 
 class Installation : public PatchSites, public testing::WithParamInterface<bool> {
   protected:
+    void SetUp() override {
+        PatchSites::SetUp();
+        sim::ReplaceInstructionCacheFlush();
+    }
+    void TearDown() override {
+        sim::RestoreInstructionCacheFlush();
+        PatchSites::TearDown();
+    }
     // The rows that a start-up writes with ShowMessageBox as given.
     std::size_t WrittenRows() const { return GetParam() ? 4 : 2; }
 };
@@ -176,6 +393,13 @@ TEST_P(Installation, WritesTheJumpsToTheStubsInTableOrder) {
     }
     EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()),
               sim::DescribeProtectCalls(ProtectionOfJumps(FirstSites(WrittenRows()))));
+    // The processor is told of each jump's five bytes once they are written.
+    const std::vector<sim::FlushCall>& flushes = sim::FlushCalls();
+    ASSERT_EQ(flushes.size(), WrittenRows());
+    for (std::size_t i = 0; i < WrittenRows(); ++i) {
+        EXPECT_EQ(flushes[i].address, PatchRows[i].address) << "row " << i;
+        EXPECT_EQ(flushes[i].size, 5u) << "row " << i;
+    }
     EXPECT_EQ(Logged(), "");
 }
 

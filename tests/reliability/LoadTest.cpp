@@ -1,9 +1,10 @@
 // The real DLL under load: a million refusals in a row through the patched sites, with a pool of
-// templates and every path a refusal can take, and several game threads refusing at once. Every
-// refusal's outcome is checked; the process's memory is measured after the first thousand and at
-// the end, and the figures are printed.
+// templates and every path a refusal can take, and 4 and 8 game threads refusing at once, each
+// with an item of its own and a key of its own. Every refusal's outcome is checked; the process's
+// memory is measured after the first thousand and at the end, and the figures are printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -12,16 +13,17 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
 #include <windows.h>
 // After windows.h, which it needs.
 #include <psapi.h>
 
-#include "EntryPatch.h"
 #include "GameImage.h"
 #include "GameWorld.h"
 #include "PluginRun.h"
 #include "RelativeInstruction.h"
 #include "Texts.h"
+#include "WindowsDoubles.h"
 
 namespace {
 
@@ -52,25 +54,21 @@ const char* const Pool[] = {
 };
 constexpr std::size_t PoolSize = std::size(Pool);
 
-// What each template says, in the pool's order, for the two items and quests of the world below.
-// The first quest's long template is cut to the buffer's 599 characters.
-const std::vector<std::string> ExpectedClaw = {
-    "Golden Claw locked by: The Golden Claw",
-    "Held:\nGolden Claw (00039647)\nThe Golden Claw [MS01ClawQuest 0001A2B3]",
-    "Not now.",
-    Repeated("The Golden Claw/", 45).substr(0, 599),
-    "MS01ClawQuest",
-    "{Golden Claw} {Item Name} Golden ClawGolden Claw",
-};
-// An item without a display name, held by a quest with neither name nor editor identifier.
-const std::vector<std::string> ExpectedNameless = {
-    "(item) locked by: ",
-    "Held:\n(item) (00000ABC)\n [ FF00000E]",
-    "Not now.",
-    Repeated("/", 45),
-    "",
-    "{(item)} {Item Name} (item)(item)",
-};
+// What each template says, in the pool's order, for an item and the quest that holds it. A long
+// quest name's long template is cut to the buffer's 599 characters.
+std::vector<std::string> ExpectedTexts(const std::string& item, const char* itemFormId,
+                                       const std::string& quest, const std::string& editorId,
+                                       const char* questFormId) {
+    return {
+        item + " locked by: " + quest,
+        "Held:\n" + item + " (" + itemFormId + ")\n" + quest + " [" + editorId + " " + questFormId +
+            "]",
+        "Not now.",
+        Repeated(quest + "/", 45).substr(0, 599),
+        editorId,
+        "{" + item + "} {Item Name} " + item + item,
+    };
+}
 
 std::string LoadSettings(bool messageBox) {
     std::string text = "[Main]\r\n"
@@ -90,20 +88,29 @@ std::string LoadSettings(bool messageBox) {
 
 // What the game's routines were handed during the refusal running on this thread. The game's
 // routines are replaced by these, which keep nothing else, so that a refusal costs the test
-// bed no memory and threads do not share a record.
+// bed no memory and threads do not share a record. The text is copied as the game reads it, up to
+// its zero or, when there is none, the buffer's 600 bytes: later refusals on other threads may
+// rewrite it.
 struct Shown {
     int calls;
     const char* notice;
     const char* messageBox;
     std::uint32_t messageBoxWord;
+    std::size_t length; // 600: no zero within the buffer's bytes
+    char text[NoticeBufferSize + 1];
 };
 thread_local Shown ThisRefusal;
-// Whether the override key is down for the refusal running on this thread.
-thread_local bool KeyDown;
+
+void Read(const char* text) {
+    ThisRefusal.length = strnlen(text, NoticeBufferSize);
+    std::memcpy(ThisRefusal.text, text, ThisRefusal.length);
+    ThisRefusal.text[ThisRefusal.length] = '\0';
+}
 
 void __cdecl NoticeRoutine(const char* text, std::uint32_t, std::uint32_t) {
     ++ThisRefusal.calls;
     ThisRefusal.notice = text;
+    Read(text);
 }
 
 std::uint32_t __cdecl MessageBoxRoutine(const char* text, std::uint32_t, std::uint32_t,
@@ -112,6 +119,7 @@ std::uint32_t __cdecl MessageBoxRoutine(const char* text, std::uint32_t, std::ui
     ++ThisRefusal.calls;
     ThisRefusal.messageBox = text;
     ThisRefusal.messageBoxWord = word;
+    Read(text);
     return 0;
 }
 
@@ -122,10 +130,6 @@ void* __cdecl CastRoutine(const void* object, std::int32_t vfDelta, const void* 
     }
     return sim::CastByClass(object, reinterpret_cast<std::uintptr_t>(sourceType),
                             reinterpret_cast<std::uintptr_t>(targetType));
-}
-
-SHORT WINAPI KeyStateRoutine(int virtualKey) {
-    return virtualKey == OverrideKey && KeyDown ? static_cast<SHORT>(0x8000) : 0;
 }
 
 void PointGameRoutineAt(std::uintptr_t routine, const void* target) {
@@ -141,20 +145,36 @@ struct World {
     const InventoryEntry* claw;     // held by a quest through a quest-object alias
     const InventoryEntry* nameless; // held too, behind a node without a list and a plain alias
     const InventoryEntry* notHeld;
+    std::vector<std::string> clawTexts, namelessTexts; // what the pool's templates make of them
 };
 
-World BuildWorld() {
-    const GameQuest* claw = sim::Quest(0x0001A2B3, "The Golden Claw", "MS01ClawQuest");
-    const GameQuest* nameless = sim::Quest(0xFF00000E, nullptr, nullptr);
-    const GameForm* clawItem = sim::NamedItem(0x00039647, "Golden Claw");
-    const GameForm* namelessItem = sim::UnnamedItem(0x00000ABC);
+// The items and quests of one owner: 0 for the refusals in a row, a thread's number for each
+// thread, whose names and form identifiers are then its own.
+World BuildWorld(std::uint32_t owner) {
+    const std::string number = owner ? std::to_string(owner) : "";
+    const std::string claw = "Golden Claw" + (owner ? " " + number : "");
+    const std::string questName = "The " + claw, editorId = "MS01ClawQuest" + number;
+    char clawId[9], clawQuestId[9], namelessId[9], namelessQuestId[9];
+    std::snprintf(clawId, sizeof clawId, "%08X", 0x00039647 + owner);
+    std::snprintf(clawQuestId, sizeof clawQuestId, "%08X", 0x0001A2B3 + owner);
+    std::snprintf(namelessId, sizeof namelessId, "%08X", 0x00000ABC + owner);
+    std::snprintf(namelessQuestId, sizeof namelessQuestId, "%08X", 0xFF00000E + owner);
+
+    const GameQuest* clawQuest =
+        sim::Quest(0x0001A2B3 + owner, questName.c_str(), editorId.c_str());
+    // Neither name nor editor identifier.
+    const GameQuest* nameless = sim::Quest(0xFF00000E + owner, nullptr, nullptr);
+    const GameForm* clawItem = sim::NamedItem(0x00039647 + owner, claw.c_str());
+    const GameForm* namelessItem = sim::UnnamedItem(0x00000ABC + owner);
     World world;
+    world.clawTexts = ExpectedTexts(claw, clawId, questName, editorId, clawQuestId);
+    world.namelessTexts = ExpectedTexts("(item)", namelessId, "", "", namelessQuestId);
     world.claw = sim::Entry(
-        clawItem, {sim::List({sim::AliasInstances({sim::Instance(claw, sim::Alias(4))})})});
+        clawItem, {sim::List({sim::AliasInstances({sim::Instance(clawQuest, sim::Alias(4))})})});
     world.nameless = sim::Entry(
         namelessItem,
         {nullptr, sim::List({sim::OtherExtraData(),
-                             sim::AliasInstances({sim::Instance(claw, sim::Alias(0)),
+                             sim::AliasInstances({sim::Instance(clawQuest, sim::Alias(0)),
                                                   sim::Instance(nameless, sim::Alias(4))})})});
     world.notHeld = sim::Entry(clawItem, {sim::List({sim::OtherExtraData()})});
     return world;
@@ -203,7 +223,12 @@ struct Outcome {
     const char* problem = nullptr; // the first refusal that went wrong, described
     std::uint32_t problemAt = 0;
     std::size_t drawn[PoolSize] = {};
-    std::uint64_t crossed = 0; // refusals resumed at the other continuation of their site
+    // Refusals resumed at their site's other continuation: the refused action went ahead with the
+    // key up, or was refused with the key down.
+    std::uint64_t wentAheadWithKeyUp = 0, refusedWithKeyDown = 0;
+    // Composed notices, and those that the game read with another thread's text in the shared
+    // buffer, whole or in part.
+    std::uint64_t composed = 0, othersText = 0, mixedText = 0;
 };
 
 struct Expectations {
@@ -213,11 +238,13 @@ struct Expectations {
 };
 
 // Checks one refusal's outcome; returns what is wrong, or null. With other threads refusing at
-// once, the override flag and the buffer are shared by every caller, so a refusal may be resumed
-// at its site's other continuation, and the buffer's text may be another thread's: then only the
-// text's place and its end within the buffer are checked.
-const char* Check(const Expectations& expected, const Refusal& refusal, const sim::Resumed& resumed,
-                  const Shown& shown, bool concurrent, Outcome& outcome) {
+// once (`threadWorlds`, every thread's world, is then given), the notice buffer is shared by every
+// caller, so the text that the game reads there may be another thread's: that is counted, and the
+// text's place and its end within the buffer are checked. A refusal resumed at the wrong
+// continuation is counted too, so that a run tells how often; the test fails on any.
+const char* Check(const Expectations& expected, const World& world,
+                  const std::vector<World>* threadWorlds, const Refusal& refusal,
+                  const sim::Resumed& resumed, const Shown& shown, Outcome& outcome) {
     const bool atA = refusal.site == sim::SiteA;
     const std::uintptr_t behind = atA ? sim::SiteABehindNotice : sim::SiteBBehindNotice;
     const std::uintptr_t past = atA ? sim::SiteAOverride : sim::SiteBOverride;
@@ -231,10 +258,8 @@ const char* Check(const Expectations& expected, const Refusal& refusal, const si
         return "the game was resumed at another site's continuation";
     }
     if (resumed.at != (overridden ? past : behind)) {
-        if (!concurrent) {
-            return "the game was resumed at the wrong continuation";
-        }
-        ++outcome.crossed;
+        ++(overridden ? outcome.refusedWithKeyDown : outcome.wentAheadWithKeyUp);
+        return threadWorlds ? nullptr : "the game was resumed at the wrong continuation";
     }
 
     const char* text;
@@ -261,32 +286,42 @@ const char* Check(const Expectations& expected, const Refusal& refusal, const si
     if (text != expected.buffer) {
         return "a composed notice was not handed over in the notice buffer";
     }
-    if (!std::memchr(text, 0, NoticeBufferSize)) {
+    if (shown.length >= NoticeBufferSize) {
         return "the notice is not terminated within the 600-byte buffer";
     }
-    if (concurrent) {
-        return nullptr;
-    }
+    ++outcome.composed;
     const std::vector<std::string>& candidates =
-        refusal.path == Path::ClawHeld ? ExpectedClaw : ExpectedNameless;
+        refusal.path == Path::ClawHeld ? world.clawTexts : world.namelessTexts;
     for (std::size_t t = 0; t < PoolSize; ++t) {
-        if (candidates[t] == text) {
+        if (candidates[t] == shown.text) {
             ++outcome.drawn[t];
             return nullptr;
         }
     }
-    return "the notice is none of the pool's templates filled in";
+    if (!threadWorlds) {
+        return "the notice is none of the pool's templates filled in";
+    }
+    for (const World& other : *threadWorlds) {
+        for (const std::vector<std::string>* texts : {&other.clawTexts, &other.namelessTexts}) {
+            if (std::find(texts->begin(), texts->end(), shown.text) != texts->end()) {
+                ++outcome.othersText;
+                return nullptr;
+            }
+        }
+    }
+    ++outcome.mixedText;
+    return nullptr;
 }
 
 void Refuse(const Expectations& expected, const World& world, std::uint32_t from, std::uint32_t to,
-            bool concurrent, Outcome& outcome) {
+            const std::vector<World>* threadWorlds, Outcome& outcome) {
     for (std::uint32_t n = from; n != to && !outcome.problem; ++n) {
         const Refusal refusal = NthRefusal(world, n);
-        KeyDown = refusal.path == Path::KeyHeld;
+        sim::SetOwnKeyDown(OverrideKey, refusal.path == Path::KeyHeld);
         ThisRefusal = {};
         const sim::Resumed resumed = sim::RunGameAt(refusal.site, refusal.registers);
         if (const char* problem =
-                Check(expected, refusal, resumed, ThisRefusal, concurrent, outcome)) {
+                Check(expected, world, threadWorlds, refusal, resumed, ThisRefusal, outcome)) {
             outcome.problem = problem;
             outcome.problemAt = n;
         }
@@ -294,33 +329,44 @@ void Refuse(const Expectations& expected, const World& world, std::uint32_t from
 }
 
 // The memory the process uses, three ways: the bytes of every busy block of every heap of the
-// process (the plugin allocates through the C runtime's malloc, whose heap is one of them); the
-// committed private memory of the whole address space, region by region, where every heap and
-// every other allocation of the process lies; and the commit charge that the system keeps for the
-// process (its private bytes: Wine answers with it in PagefileUsage, and with 0 in PrivateUsage).
+// process, and apart from them those of the C runtime's heap, through whose malloc the plugin
+// allocates all it does; the committed private memory of the whole address space, region by
+// region, where every heap and every other allocation of the process lies; and the commit charge
+// that the system keeps for the process (its private bytes: Wine answers with it in
+// PagefileUsage, and with 0 in PrivateUsage).
 struct MemoryUse {
     std::uint64_t heapBytes = 0;
     std::uint64_t heapBlocks = 0;
+    std::uint64_t runtimeHeapBytes = 0;
+    std::uint64_t runtimeHeapBlocks = 0;
     std::uint64_t committedPrivate = 0;
     std::uint64_t commitCharge = 0;
 };
 
 MemoryUse MeasureMemory() {
     MemoryUse use;
+    const auto runtimeHeap = reinterpret_cast<HANDLE>(_get_heap_handle());
     HANDLE heaps[256];
     const DWORD count = GetProcessHeaps(std::size(heaps), heaps);
     for (DWORD i = 0; i < count && i < std::size(heaps); ++i) {
         if (!HeapLock(heaps[i])) {
             continue;
         }
+        std::uint64_t bytes = 0, blocks = 0;
         PROCESS_HEAP_ENTRY entry{};
         while (HeapWalk(heaps[i], &entry)) {
             if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) {
-                use.heapBytes += entry.cbData;
-                ++use.heapBlocks;
+                bytes += entry.cbData;
+                ++blocks;
             }
         }
         HeapUnlock(heaps[i]);
+        use.heapBytes += bytes;
+        use.heapBlocks += blocks;
+        if (heaps[i] == runtimeHeap) {
+            use.runtimeHeapBytes = bytes;
+            use.runtimeHeapBlocks = blocks;
+        }
     }
     MEMORY_BASIC_INFORMATION region;
     for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
@@ -340,12 +386,14 @@ MemoryUse MeasureMemory() {
 }
 
 std::string Describe(const MemoryUse& use) {
-    char text[160];
+    char text[200];
     std::snprintf(text, sizeof text,
-                  "heaps %llu bytes in %llu busy blocks, committed private %llu bytes, "
-                  "commit charge %llu bytes",
+                  "heaps %llu bytes in %llu busy blocks (the C runtime's %llu in %llu), committed "
+                  "private %llu bytes, commit charge %llu bytes",
                   static_cast<unsigned long long>(use.heapBytes),
                   static_cast<unsigned long long>(use.heapBlocks),
+                  static_cast<unsigned long long>(use.runtimeHeapBytes),
+                  static_cast<unsigned long long>(use.runtimeHeapBlocks),
                   static_cast<unsigned long long>(use.committedPrivate),
                   static_cast<unsigned long long>(use.commitCharge));
     return text;
@@ -366,14 +414,10 @@ class PluginUnderLoad : public PluginRun, public testing::WithParamInterface<boo
         PointGameRoutineAt(sim::ShowMessageBoxRoutine,
                            reinterpret_cast<const void*>(MessageBoxRoutine));
         PointGameRoutineAt(sim::DynamicCastRoutine, reinterpret_cast<const void*>(CastRoutine));
-        keys = sim::PatchEntry("user32.dll", "GetAsyncKeyState",
-                               reinterpret_cast<const void*>(KeyStateRoutine));
-        world = BuildWorld();
+        sim::ReplaceKeyState();
+        sim::HoldOwnKeys();
+        world = BuildWorld(0);
         LearnWhereTheTextsLie();
-    }
-    void TearDown() override {
-        sim::UnpatchEntry(keys);
-        PluginRun::TearDown();
     }
 
     // One refusal with a quest and one without show where the plugin keeps its two texts.
@@ -394,7 +438,6 @@ class PluginUnderLoad : public PluginRun, public testing::WithParamInterface<boo
         ASSERT_STREQ(expected.fallback, Fallback);
     }
 
-    sim::EntryPatch keys;
     World world{};
     Expectations expected{};
 };
@@ -403,9 +446,9 @@ TEST_P(PluginUnderLoad, HoldsAMillionRefusalsInARowWithoutGrowing) {
     constexpr std::uint32_t First = 1000, All = 1000000;
     Outcome outcome;
     const Clock::time_point start = Clock::now();
-    Refuse(expected, world, 0, First, false, outcome);
+    Refuse(expected, world, 0, First, nullptr, outcome);
     const MemoryUse afterFirst = MeasureMemory();
-    Refuse(expected, world, First, All, false, outcome);
+    Refuse(expected, world, First, All, nullptr, outcome);
     const MemoryUse atEnd = MeasureMemory();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
@@ -431,72 +474,108 @@ TEST_P(PluginUnderLoad, HoldsAMillionRefusalsInARowWithoutGrowing) {
     }
 }
 
-TEST_P(PluginUnderLoad, ThreadsRefusingAtOnceGetTerminatedTexts) {
-    constexpr int Threads = 4;
-    constexpr auto Duration = std::chrono::milliseconds(1500);
+// 4 and then 8 game threads refuse at once, each with an item and a quest of its own, and with the
+// override key down for some of its refusals and up for others, in a key state of its own. Not one
+// refusal may take the other way back, the registers are kept at every continuation, and every
+// text ends within the buffer. The buffer is one for all callers, so the game may read another
+// thread's notice there: that is counted, not failed.
+TEST_P(PluginUnderLoad, ThreadsRefusingAtOnceEachTakeTheirOwnWayBack) {
+    constexpr int ThreadCounts[] = {4, 8};
+    constexpr int MostThreads = 8;
+    constexpr auto Duration = std::chrono::milliseconds(750);
     Outcome warmUp;
-    Refuse(expected, world, 0, 1000, false, warmUp);
+    Refuse(expected, world, 0, 1000, nullptr, warmUp);
     ASSERT_EQ(warmUp.problem, nullptr) << warmUp.problem;
+    std::vector<World> worlds;
+    for (int t = 0; t < MostThreads; ++t) {
+        worlds.push_back(BuildWorld(static_cast<std::uint32_t>(t) + 1));
+    }
     // Starting and ending threads costs the runtime memory of its own, the first time.
     std::vector<std::thread> threads;
-    threads.reserve(Threads);
-    for (int t = 0; t < Threads; ++t) {
-        threads.emplace_back([] {});
+    threads.reserve(MostThreads);
+    for (int t = 0; t < MostThreads; ++t) {
+        threads.emplace_back([&, t] {
+            sim::HoldOwnKeys();
+            Outcome outcome;
+            Refuse(expected, worlds[t], 0, 20000, &worlds, outcome);
+        });
     }
     for (std::thread& thread : threads) {
         thread.join();
     }
     threads.clear();
 
-    std::atomic<bool> go{false};
-    std::vector<Outcome> outcomes(Threads);
-    std::vector<std::uint64_t> refusals(Threads);
-    const MemoryUse before = MeasureMemory();
-    for (int t = 0; t < Threads; ++t) {
-        threads.emplace_back([&, t] {
-            while (!go.load()) {
-                std::this_thread::yield();
-            }
-            const Clock::time_point end = Clock::now() + Duration;
-            // Each thread starts at another point of the paths' cycle.
-            std::uint32_t n = 7919u * static_cast<std::uint32_t>(t);
-            while (Clock::now() < end && !outcomes[t].problem) {
-                Refuse(expected, world, n, n + 100, true, outcomes[t]);
-                n += 100;
-                refusals[t] += 100;
-            }
-        });
-    }
-    const Clock::time_point start = Clock::now();
-    go = true;
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const MemoryUse after = MeasureMemory();
+    for (const int count : ThreadCounts) {
+        SCOPED_TRACE(std::to_string(count) + " threads");
+        std::atomic<bool> go{false};
+        std::vector<Outcome> outcomes(count);
+        std::vector<std::uint64_t> refusals(count);
+        const MemoryUse before = MeasureMemory();
+        ASSERT_GT(before.runtimeHeapBlocks, 0u) << "the C runtime's heap was not found";
+        for (int t = 0; t < count; ++t) {
+            threads.emplace_back([&, t] {
+                sim::HoldOwnKeys();
+                while (!go.load()) {
+                    std::this_thread::yield();
+                }
+                const Clock::time_point end = Clock::now() + Duration;
+                // Each thread starts at another point of the paths' cycle.
+                std::uint32_t n = 7919u * static_cast<std::uint32_t>(t);
+                while (Clock::now() < end && !outcomes[t].problem) {
+                    Refuse(expected, worlds[t], n, n + 100, &worlds, outcomes[t]);
+                    n += 100;
+                    refusals[t] += 100;
+                }
+            });
+        }
+        const Clock::time_point start = Clock::now();
+        go = true;
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        threads.clear();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const MemoryUse after = MeasureMemory();
 
-    std::uint64_t total = 0, crossed = 0;
-    for (int t = 0; t < Threads; ++t) {
-        EXPECT_EQ(outcomes[t].problem, nullptr)
-            << "thread " << t << ", refusal " << outcomes[t].problemAt << ": "
-            << outcomes[t].problem;
-        std::printf("figures: thread %d: %llu refusals\n", t,
-                    static_cast<unsigned long long>(refusals[t]));
-        total += refusals[t];
-        crossed += outcomes[t].crossed;
+        Outcome all;
+        std::uint64_t total = 0;
+        std::printf("figures: %d threads, refusals per thread:", count);
+        for (int t = 0; t < count; ++t) {
+            EXPECT_EQ(outcomes[t].problem, nullptr)
+                << "thread " << t << ", refusal " << outcomes[t].problemAt << ": "
+                << outcomes[t].problem;
+            EXPECT_GT(refusals[t], 0u) << "thread " << t;
+            std::printf(" %llu", static_cast<unsigned long long>(refusals[t]));
+            total += refusals[t];
+            all.wentAheadWithKeyUp += outcomes[t].wentAheadWithKeyUp;
+            all.refusedWithKeyDown += outcomes[t].refusedWithKeyDown;
+            all.composed += outcomes[t].composed;
+            all.othersText += outcomes[t].othersText;
+            all.mixedText += outcomes[t].mixedText;
+        }
+        std::printf("\n");
+        std::printf("figures: %d threads, %llu refusals in %.2f s, %.0f refusals/s; the wrong way "
+                    "back: %llu went ahead with the key up, %llu were refused with the key down\n",
+                    count, static_cast<unsigned long long>(total), seconds, total / seconds,
+                    static_cast<unsigned long long>(all.wentAheadWithKeyUp),
+                    static_cast<unsigned long long>(all.refusedWithKeyDown));
+        std::printf(
+            "figures: %d threads, shared notice buffer: of %llu composed notices, %llu "
+            "(%.2f%%) were read as another thread's notice, %llu (%.2f%%) as a mix\n",
+            count, static_cast<unsigned long long>(all.composed),
+            static_cast<unsigned long long>(all.othersText), 100.0 * all.othersText / all.composed,
+            static_cast<unsigned long long>(all.mixedText), 100.0 * all.mixedText / all.composed);
+        std::printf("figures: memory before the threads: %s\n", Describe(before).c_str());
+        std::printf("figures: memory after the threads:  %s\n", Describe(after).c_str());
+        EXPECT_EQ(all.wentAheadWithKeyUp, 0u);
+        EXPECT_EQ(all.refusedWithKeyDown, 0u);
+        // The threads' stacks, and the system's own records of each thread, come and go with the
+        // system's timing (Wine's process heap may still hold one ended thread's records, or no
+        // longer); the C runtime's heap, which holds everything the plugin allocates, holds no
+        // more.
+        EXPECT_EQ(after.runtimeHeapBytes, before.runtimeHeapBytes);
+        EXPECT_EQ(after.runtimeHeapBlocks, before.runtimeHeapBlocks);
     }
-    std::printf("figures: %d threads, %llu refusals in %.2f s, %.0f refusals/s; %llu resumed at "
-                "their site's other continuation (shared override flag)\n",
-                Threads, static_cast<unsigned long long>(total), seconds, total / seconds,
-                static_cast<unsigned long long>(crossed));
-    std::printf("figures: memory before the threads: %s\n", Describe(before).c_str());
-    std::printf("figures: memory after the threads:  %s\n", Describe(after).c_str());
-    for (const std::uint64_t count : refusals) {
-        EXPECT_GT(count, 0u);
-    }
-    // The threads' stacks come and go with the system's own timing; the heaps hold no more.
-    EXPECT_EQ(after.heapBytes, before.heapBytes);
-    EXPECT_EQ(after.heapBlocks, before.heapBlocks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shown, PluginUnderLoad, testing::Values(false, true),
