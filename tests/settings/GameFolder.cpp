@@ -41,6 +41,10 @@ std::string LoadAndLogSettings(const std::string& gameFolder) {
     return testing_files::EndStdoutCapture();
 }
 
+std::vector<std::string> PoolEntries() {
+    return std::vector<std::string>(MessagePool.begin(), MessagePool.end());
+}
+
 std::vector<std::uint32_t> RandAfterSeed(std::uint32_t seed, std::size_t count) {
     std::srand(seed);
     std::vector<std::uint32_t> values;

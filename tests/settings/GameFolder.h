@@ -22,6 +22,9 @@ void WriteSettingsFile(const std::string& gameFolder, const std::string& bytes);
 // standard output shows it: one line per message.
 std::string LoadAndLogSettings(const std::string& gameFolder);
 
+// The pool's entries, as texts to compare.
+std::vector<std::string> PoolEntries();
+
 // What the runtime's own rand gives after srand(seed), on the calling thread.
 std::vector<std::uint32_t> RandAfterSeed(std::uint32_t seed, std::size_t count);
 
