@@ -113,8 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             templateText.substr(patternLength % length));
         ByteString text = Copy(templateText);
         const std::string_view view = text;
-        Check(ReplaceAll(text, view.substr(from, patternLength), view.substr(patternLength % length)),
-              "memory for ReplaceAll");
+        Check(
+            ReplaceAll(text, view.substr(from, patternLength), view.substr(patternLength % length)),
+            "memory for ReplaceAll");
         Check(text == expected, "ReplaceAll with views into the text");
     }
     return 0;

@@ -68,8 +68,7 @@ std::optional<std::size_t> ExpandNotice(const GameForm& item, const GameQuest& q
 
 } // namespace
 
-bool ComposeNotice(const GameForm* item, const GameQuest* quest, char* notice,
-                   std::size_t limit) {
+bool ComposeNotice(const GameForm* item, const GameQuest* quest, char* notice, std::size_t limit) {
     std::size_t written;
     if (!item || !quest) {
         const std::string_view fallback = Settings.FallbackMessage;

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "GameAddresses.h"
+#include "GameRoutines.h"
 #include "InitOrder.h"
 #include "RefusalHandler.h"
 
@@ -51,7 +52,9 @@ extern "C" {
 [[gnu::used]] extern const std::uintptr_t StubBResume = GameAddress::SiteBFollowOn;
 [[gnu::used]] extern const std::uintptr_t StubBOverride = GameAddress::SiteBOverride;
 [[gnu::used]] extern const std::uintptr_t StubBBehindNotice = GameAddress::SiteBBehindNotice;
-[[gnu::used]] extern const std::uintptr_t StubGameShowMessageBox = GameAddress::GameShowMessageBox;
+// The game's message box, called with the seven arguments its declaration names.
+[[gnu::used]] extern const GameShowMessageBoxRoutine StubGameShowMessageBox =
+    reinterpret_cast<GameShowMessageBoxRoutine>(GameAddress::GameShowMessageBox);
 }
 
 asm(R"(

@@ -70,8 +70,8 @@ static_assert(
 // The placeholder that begins at text[at], a "{", as an index into Placeholders; NoPlaceholder
 // when none does.
 std::size_t PlaceholderAt(std::string_view text, std::size_t at) {
-    const std::size_t end = text.size() - at < LongestPlaceholder ? text.size()
-                                                                   : at + LongestPlaceholder;
+    const std::size_t end =
+        text.size() - at < LongestPlaceholder ? text.size() : at + LongestPlaceholder;
     for (std::size_t close = at + 1; close < end; ++close) {
         if (text[close] == '}') {
             const std::size_t placeholder = ByLength.of[close + 1 - at];
@@ -259,9 +259,8 @@ bool ExpandsInOnePass(std::string_view templateText, const NoticeValues& values)
     return OneScanGivesTheSameText(templateText, InsertionsOf(values));
 }
 
-std::optional<std::size_t> ExpandTemplate(std::string_view templateText,
-                                          const NoticeValues& values, char* out,
-                                          std::size_t limit) {
+std::optional<std::size_t> ExpandTemplate(std::string_view templateText, const NoticeValues& values,
+                                          char* out, std::size_t limit) {
     const Insertions insertions = InsertionsOf(values);
     if (OneScanGivesTheSameText(templateText, insertions)) {
         return ExpandInOnePass(templateText, insertions, out, limit);

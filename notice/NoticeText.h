@@ -52,6 +52,5 @@ bool ExpandsInOnePass(std::string_view templateText, const NoticeValues& values)
 // and nothing behind them. Returns the number of bytes written. The one scan needs no memory;
 // the six passes, which run only where the scan could differ from them, need their working
 // texts, and without them nothing is returned and out is left alone.
-std::optional<std::size_t> ExpandTemplate(std::string_view templateText,
-                                          const NoticeValues& values, char* out,
-                                          std::size_t limit);
+std::optional<std::size_t> ExpandTemplate(std::string_view templateText, const NoticeValues& values,
+                                          char* out, std::size_t limit);

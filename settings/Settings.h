@@ -15,9 +15,13 @@ inline constexpr std::size_t MaxSettingLength = 599;
 // The most templates that the settings file can give: the keys Message01 to Message99.
 inline constexpr std::size_t MaxPoolEntries = 99;
 
+// The built-in texts, which the settings file's values replace.
+inline constexpr const char* MessageDefault = "{item name} locked by: {quest name}";
+inline constexpr const char* FallbackMessageDefault = "Quest Item!";
+
 struct PluginSettings {
-    ByteString Message = "{item name} locked by: {quest name}";
-    ByteString FallbackMessage = "Quest Item!";
+    ByteString Message = MessageDefault;
+    ByteString FallbackMessage = FallbackMessageDefault;
     std::int32_t QuestItemOverrideKey = 0; // a virtual-key code; 0: no override key
     bool DetailedLog = false;
     bool ShowMessageBox = false;

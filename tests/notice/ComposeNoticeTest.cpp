@@ -11,15 +11,16 @@
 #include "GameImage.h"
 #include "GameWorld.h"
 #include "MessageDraw.h"
+#include "RandValues.h"
 #include "Settings.h"
+#include "Texts.h"
 
 namespace {
 
 using namespace sim;
 using testing_notice::ComposedNotice;
-
-// rand's first values after srand(1), as the Windows C runtime gives them.
-constexpr std::uint32_t RandAfterSeedOne[] = {41, 18467, 6334, 26500, 19169, 15724, 11478};
+using testing_settings::RandAfterSeedOne;
+using testing_texts::Repeated;
 
 enum class ItemKind { Named, Unnamed };
 
@@ -40,14 +41,6 @@ const GameForm* MakeItem(const CompositionCase& c) {
 }
 
 constexpr std::uint32_t ItemId = 0x0001A2B3, QuestId = 0x000D9E3A;
-
-std::string Repeated(const std::string& text, int times) {
-    std::string result;
-    for (int i = 0; i < times; ++i) {
-        result += text;
-    }
-    return result;
-}
 
 // Texts longer than the notice buffer the caller copies into.
 const std::string LongTemplate = std::string(700, 'x') + "{item name}";
@@ -216,15 +209,16 @@ TEST_F(Composition, PoolOfSeveralIsDrawnFromForEachNotice) {
                    "E {item name}"};
     const GameForm* item = NamedItem(ItemId, "Ring");
     const GameQuest* quest = Quest(QuestId, "Q", "MS11");
+    // The first seven of RandAfterSeedOne, 41, 18467, 6334, 26500, 19169, 15724, 11478, modulo 5.
+    const std::string expected = "BCEAEED";
     SeedMessageDraw(1);
     std::string drawn;
-    for (std::size_t i = 0; i < std::size(RandAfterSeedOne); ++i) {
+    for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::string notice = ComposedNotice(item, quest);
         EXPECT_EQ(notice.substr(1), " Ring");
         drawn += notice.substr(0, 1);
     }
-    // 41, 18467, 6334, 26500, 19169, 15724, 11478 modulo 5.
-    EXPECT_EQ(drawn, "BCEAEED");
+    EXPECT_EQ(drawn, expected);
 }
 
 // Should the pool be empty with the random choice on, the template stays the configured one and

@@ -1,7 +1,9 @@
 // The patch table, its verification and the writing of the jumps, with the plugin's code linked
 // into the test program and the simulated game's code at the real sites. The protection calls
 // go through a double that records them and can refuse one; the game's code pages are
-// read-only, so a write without the plugin's own protection change would crash the test.
+// read-only, so a write without the plugin's own protection change would crash the test. A whole
+// installation with each of its protection calls refused in turn runs through the real DLL
+// (reliability/FaultsTest.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <windows.h>
-
 #include "Files.h"
 #include "GameImage.h"
 #include "HookStubs.h"
+#include "PatchRows.h"
 #include "PatchSites.h"
 #include "RelativeInstruction.h"
 #include "WindowsDoubles.h"
@@ -21,39 +22,21 @@
 namespace {
 
 using namespace testing_files;
-using Bytes = std::vector<std::uint8_t>;
+using namespace testing_plugin;
 
-struct Row {
-    std::uintptr_t site;
-    Bytes unpatched;
-    void (*stub)();
-};
+// The stub that the jump of each row leads to.
+void (*const Stubs[4])() = {RefusalStubA, RefusalStubB, MessageBoxStubA, MessageBoxStubB};
 
-// The game's code as the plugin is built against it, in the order of verification and
-// installation.
-const Row Rows[] = {
-    {sim::SiteA, {0xA1, 0x0C, 0x95, 0xB1, 0x01}, RefusalStubA},
-    {sim::SiteB, {0xA1, 0x0C, 0x95, 0xB1, 0x01}, RefusalStubB},
-    {sim::SiteAFollowOn, {0x6A, 0x01, 0x6A, 0x00, 0x50}, MessageBoxStubA},
-    {sim::SiteBFollowOn, {0x6A, 0x01, 0x6A, 0x00, 0x50}, MessageBoxStubB},
-};
-
-constexpr unsigned long GameCodeProtection = PAGE_EXECUTE_READ;
-
-Bytes JumpToStub(const Row& row) {
-    return sim::RelativeInstruction(row.site, reinterpret_cast<std::uintptr_t>(row.stub));
+Bytes JumpToStub(std::size_t row) {
+    return sim::RelativeInstruction(PatchRows[row].address,
+                                    reinterpret_cast<std::uintptr_t>(Stubs[row]));
 }
 
-// The four calls of one jump: opcode, then displacement, each made writable and set back.
-std::vector<sim::ProtectCall> ProtectionOfJumps(const std::vector<std::uintptr_t>& sites) {
-    std::vector<sim::ProtectCall> calls;
-    for (const std::uintptr_t site : sites) {
-        for (const std::uintptr_t start : {site, site + 1}) {
-            calls.push_back({start, 4, PAGE_EXECUTE_READWRITE, false});
-            calls.push_back({start, 4, GameCodeProtection, false});
-        }
-    }
-    return calls;
+// A row's code with the jump's opcode written over its first byte, and nothing more.
+Bytes OpcodeOnly(std::size_t row) {
+    Bytes code = PatchRows[row].unpatched;
+    code[0] = 0xE9;
+    return code;
 }
 
 class PatchSites : public testing::Test {
@@ -89,8 +72,8 @@ class OneChangedByte : public PatchSites, public testing::WithParamInterface<int
 
 // Every one of the twenty bytes is compared: a change anywhere gives exactly the one line.
 TEST_P(OneChangedByte, GivesOneLineNamingItsAddressAndBothValues) {
-    const Row& row = Rows[GetParam() / 5];
-    const std::uintptr_t address = row.site + GetParam() % 5;
+    const PatchRow& row = PatchRows[GetParam() / 5];
+    const std::uintptr_t address = row.address + GetParam() % 5;
     const std::uint8_t expected = row.unpatched[GetParam() % 5];
     const auto found = static_cast<std::uint8_t>(expected ^ 0x81);
     sim::WriteCode(address, {found});
@@ -168,10 +151,10 @@ TEST_P(RefusedJumpProtection, StopsBeforeTheWriteItWouldHaveAllowed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCall, RefusedJumpProtection,
-                         testing::Values(RefusedJumpCase{1, false, Rows[1].unpatched},
-                                         RefusedJumpCase{2, true, JumpToStub(Rows[1])},
-                                         RefusedJumpCase{3, false, {0xE9, 0x0C, 0x95, 0xB1, 0x01}},
-                                         RefusedJumpCase{4, true, JumpToStub(Rows[1])}),
+                         testing::Values(RefusedJumpCase{1, false, PatchRows[1].unpatched},
+                                         RefusedJumpCase{2, true, JumpToStub(1)},
+                                         RefusedJumpCase{3, false, OpcodeOnly(1)},
+                                         RefusedJumpCase{4, true, JumpToStub(1)}),
                          [](const testing::TestParamInfo<RefusedJumpCase>& info) {
                              return "Call" + std::to_string(info.param.refusedCall);
                          });
@@ -180,26 +163,19 @@ class Installation : public PatchSites, public testing::WithParamInterface<bool>
   protected:
     // The rows that a start-up writes with ShowMessageBox as given.
     std::size_t WrittenRows() const { return GetParam() ? 4 : 2; }
-    std::vector<std::uintptr_t> WrittenSites() const {
-        std::vector<std::uintptr_t> sites;
-        for (std::size_t i = 0; i < WrittenRows(); ++i) {
-            sites.push_back(Rows[i].site);
-        }
-        return sites;
-    }
 };
 
 TEST_P(Installation, WritesTheJumpsToTheStubsInTableOrder) {
     EXPECT_TRUE(InstallPatches(GetParam()));
 
     for (std::size_t i = 0; i < 4; ++i) {
-        const Row& row = Rows[i];
-        EXPECT_EQ(sim::ReadCode(row.site, 5), i < WrittenRows() ? JumpToStub(row) : row.unpatched)
+        const PatchRow& row = PatchRows[i];
+        EXPECT_EQ(sim::ReadCode(row.address, 5), i < WrittenRows() ? JumpToStub(i) : row.unpatched)
             << "row " << i;
-        EXPECT_EQ(sim::ProtectionAt(row.site), GameCodeProtection) << "row " << i;
+        EXPECT_EQ(sim::ProtectionAt(row.address), GameCodeProtection) << "row " << i;
     }
     EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()),
-              sim::DescribeProtectCalls(ProtectionOfJumps(WrittenSites())));
+              sim::DescribeProtectCalls(ProtectionOfJumps(FirstSites(WrittenRows()))));
     EXPECT_EQ(Logged(), "");
 }
 
@@ -210,7 +186,7 @@ TEST_P(Installation, IsFoundByTheVerificationAtEveryWrittenRow) {
     const std::string logged = Logged();
     for (std::size_t i = 0; i < 4; ++i) {
         char opcodeLine[64];
-        std::snprintf(opcodeLine, sizeof opcodeLine, "at 0x  %06x: 0xe9,", Rows[i].site);
+        std::snprintf(opcodeLine, sizeof opcodeLine, "at 0x  %06x: 0xe9,", PatchRows[i].address);
         EXPECT_EQ(logged.find(opcodeLine) != std::string::npos, i < WrittenRows()) << logged;
     }
 }
@@ -218,92 +194,6 @@ TEST_P(Installation, IsFoundByTheVerificationAtEveryWrittenRow) {
 INSTANTIATE_TEST_SUITE_P(MessageBox, Installation, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "On" : "Off";
-                         });
-
-struct RefusalCase {
-    bool messageBox;
-    int refusedCall; // counted from 1 over the installation's protection calls
-};
-void PrintTo(const RefusalCase& c, std::ostream* out) {
-    *out << "message box " << (c.messageBox ? "on" : "off") << ", call " << c.refusedCall;
-}
-
-class RefusedProtection : public PatchSites, public testing::WithParamInterface<RefusalCase> {};
-
-// Each protection call of an installation refused in turn. A refused change to writable code
-// ends the installation with every site as the game had it; a refused return to the old
-// protection leaves the jumps complete, and the installation goes on.
-TEST_P(RefusedProtection, LeavesEitherEveryJumpOrTheGamesCode) {
-    const int refused = GetParam().refusedCall;
-    const std::size_t rows = GetParam().messageBox ? 4 : 2;
-    const Row& refusedRow = Rows[(refused - 1) / 4];
-    const bool makingWritable = refused % 2 == 1;
-    sim::RefuseProtectionCall(refused);
-
-    EXPECT_EQ(InstallPatches(GetParam().messageBox), !makingWritable);
-
-    std::vector<std::uintptr_t> sites;
-    for (std::size_t i = 0; i < rows; ++i) {
-        sites.push_back(Rows[i].site);
-    }
-    std::vector<sim::ProtectCall> normal = ProtectionOfJumps(sites);
-    normal[refused - 1].refused = true;
-    const std::vector<sim::ProtectCall>& calls = sim::ProtectCalls();
-    const std::vector<sim::ProtectCall> upToRefusal(
-        calls.begin(), calls.begin() + std::min<std::size_t>(refused, calls.size()));
-    EXPECT_EQ(sim::DescribeProtectCalls(upToRefusal),
-              sim::DescribeProtectCalls(
-                  std::vector<sim::ProtectCall>(normal.begin(), normal.begin() + refused)));
-
-    if (makingWritable) {
-        // Nothing more is written: what follows only puts the game's code back.
-        for (std::size_t i = refused; i < calls.size(); ++i) {
-            EXPECT_NE(calls[i].size, 4u) << sim::DescribeProtectCalls(calls);
-        }
-        for (std::size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(sim::ReadCode(Rows[i].site, 5), Rows[i].unpatched) << "row " << i;
-            EXPECT_EQ(sim::ProtectionAt(Rows[i].site), GameCodeProtection) << "row " << i;
-        }
-        char line[96];
-        std::snprintf(line, sizeof line,
-                      "ERROR: memory protection refused at 0x%08X, nothing was patched\n",
-                      refusedRow.site);
-        EXPECT_EQ(Logged(), line);
-    } else {
-        // The same calls go on. The code whose protection was not set back stays writable, and
-        // a later change reports that as the protection to return to: that is all it costs.
-        ASSERT_EQ(calls.size(), normal.size()) << sim::DescribeProtectCalls(calls);
-        for (std::size_t i = refused; i < calls.size(); ++i) {
-            EXPECT_EQ(calls[i].address, normal[i].address) << sim::DescribeProtectCalls(calls);
-            EXPECT_EQ(calls[i].size, 4u);
-            if (i % 2 == 0) {
-                EXPECT_EQ(calls[i].protection, static_cast<unsigned long>(PAGE_EXECUTE_READWRITE));
-            }
-        }
-        for (std::size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(sim::ReadCode(Rows[i].site, 5),
-                      i < rows ? JumpToStub(Rows[i]) : Rows[i].unpatched)
-                << "row " << i;
-        }
-        EXPECT_EQ(Logged(), "");
-    }
-}
-
-std::vector<RefusalCase> EveryProtectionCall() {
-    std::vector<RefusalCase> cases;
-    for (const bool messageBox : {false, true}) {
-        for (int call = 1; call <= (messageBox ? 16 : 8); ++call) {
-            cases.push_back({messageBox, call});
-        }
-    }
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(EachInTurn, RefusedProtection, testing::ValuesIn(EveryProtectionCall()),
-                         [](const testing::TestParamInfo<RefusalCase>& info) {
-                             return std::string(info.param.messageBox ? "MessageBoxOn"
-                                                                      : "MessageBoxOff") +
-                                    "Call" + std::to_string(info.param.refusedCall);
                          });
 
 } // namespace

@@ -1,5 +1,7 @@
-// tamsorrel-preview run as a mod author runs it, on game folders made for each case: what it shows
-// of the plugin's notices and log, the warnings it gives, and how it fails.
+// tamsorrel-preview run as a mod author on Windows runs it: the program from its unpacked archive,
+// by its name, from its folder, on folders made for each case with the plugin from the unpacked
+// mod archive. What it shows of the plugin's notices and log, the warnings it gives, the places it
+// accepts, and how it fails.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +10,7 @@
 #include <windows.h>
 
 #include "Files.h"
+#include "SettingsFiles.h"
 
 namespace {
 
@@ -24,9 +27,10 @@ HANDLE InheritableFile(const std::string& path) {
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Runs the preview with its standard output and error in files that start with capture.
+// Runs "tamsorrel-preview.exe" in the folder it was unpacked into, as a command typed there does,
+// with its standard output and error in files that start with capture.
 PreviewRun RunPreview(const std::string& capture, const std::vector<std::string>& arguments) {
-    std::string commandLine = std::string("\"") + TAMSORREL_PREVIEW + "\"";
+    std::string commandLine = "tamsorrel-preview.exe";
     for (const std::string& argument : arguments) {
         commandLine += " \"" + argument + "\"";
     }
@@ -38,15 +42,19 @@ PreviewRun RunPreview(const std::string& capture, const std::vector<std::string>
     startup.hStdError = InheritableFile(errPath);
     PROCESS_INFORMATION process{};
     PreviewRun run;
+    char before[MAX_PATH];
+    GetCurrentDirectoryA(sizeof before, before);
+    SetCurrentDirectoryA(TAMSORREL_PREVIEW_FOLDER);
     if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                        &startup, &process)) {
-        WaitForSingleObject(process.hProcess, 60000);
+        WaitForSingleObject(process.hProcess, 120000);
         GetExitCodeProcess(process.hProcess, &run.exitCode);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     } else {
         ADD_FAILURE() << "cannot start " << commandLine;
     }
+    SetCurrentDirectoryA(before);
     CloseHandle(startup.hStdOutput);
     CloseHandle(startup.hStdError);
     run.out = ReadFile(outPath);
@@ -67,12 +75,24 @@ std::string MissingInOrder(const std::string& text, const std::vector<std::strin
     return {};
 }
 
-enum class Game { NoSettingsFile, SettingsFile, SettingsFileIsAFolder, NoGameFolder };
+const std::string ModDll = Join(TAMSORREL_MOD_FOLDER, "SKSE\\Plugins\\tamsorrel.dll");
+
+// Where the case puts the settings file and the plugin, and what it names on the command line.
+enum class Game {
+    GameFolder,   // <game>\Data\SKSE\Plugins\tamsorrel.ini, the game folder named
+    DataFolder,   // the same, the Data folder named
+    ModFolder,    // <mod>\SKSE\Plugins\tamsorrel.ini, the mod folder named
+    SettingsPath, // the same, the settings file named
+    HiddenTxt,    // the file as tamsorrel.ini.txt, the game folder named
+    NoSettingsFile,
+    SettingsFileIsAFolder,
+    NoGameFolder,
+};
 
 struct PreviewCase {
     const char* name;
     Game game;
-    std::string settings; // the settings file, for Game::SettingsFile
+    std::string file; // the name of a file of the table, for the places that hold one
     std::vector<std::string> options;
     DWORD exitCode;
     std::vector<std::string> out; // fragments of standard output, in this order
@@ -90,7 +110,18 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
     return a;
 }
 
-const std::string LongText(700, 'x');
+const std::string BuiltInLog =
+    "The plugin's log, Documents\\My Games\\Skyrim\\SKSE\\tamsorrel.log:\n"
+    "  query\n  load\n  == Settings ==\n"
+    "  Message = '{item name} locked by: {quest name}'\n"
+    "  FallbackMessage = 'Quest Item!'\n"
+    "  QuestItemOverrideKey = 0x0\n  DetailedLog = 0\n"
+    "  ShowMessageBox = 0\n  PickRandomMessage = 0\n"
+    "  ==============\n  done\n\n";
+
+std::vector<std::string> OneWarning(const std::string& warning) {
+    return {"Warnings about the settings file:\n  " + warning + "\n\n"};
+}
 
 const PreviewCase Cases[] = {
     {"BuiltInValuesWithoutSettingsFile",
@@ -98,26 +129,19 @@ const PreviewCase Cases[] = {
      "",
      {},
      0,
-     std::vector<std::string>{"settings file: none, so the plugin uses its built-in values",
-                              ", version ", "1. \"Brass Key\""} +
+     std::vector<std::string>{"tamsorrel preview ", ", a game folder\n", "settings file: none at ",
+                              ", so the plugin uses its built-in values",
+                              "\\SKSE\\Plugins\\tamsorrel.dll, version ", "1. \"Brass Key\""} +
          BothSites("notice       Brass Key locked by: The Lost Archive\n") +
          BothSites("notice       Torn Map locked by: TornMapQuest\n") +
          BothSites("notice       (item) locked by: A Gift for the Jarl\n") +
          std::vector<std::string>{"4. \"Iron Dagger\""} + BothSites("notice       Quest Item!\n") +
-         std::vector<std::string>{
-             "The plugin's log, Documents\\My Games\\Skyrim\\SKSE\\tamsorrel.log:\n"
-             "  query\n  load\n  == Settings ==\n"
-             "  Message = '{item name} locked by: {quest name}'\n"
-             "  FallbackMessage = 'Quest Item!'\n"
-             "  QuestItemOverrideKey = 0x0\n  DetailedLog = 0\n"
-             "  ShowMessageBox = 0\n  PickRandomMessage = 0\n"
-             "  ==============\n  done\n\n"},
+         std::vector<std::string>{BuiltInLog},
      {"Warnings", "\r"},
      ""},
     {"EveryPlaceholderInAMessageBox",
-     Game::SettingsFile,
-     "[Main]\r\nMessage={item name} [{item formid}]{br}{quest name} / {quest editorid} "
-     "[{quest formid}]\r\nShowMessageBox=1\r\nDetailedLog=1\r\n",
+     Game::GameFolder,
+     "EveryPlaceholderInAMessageBox",
      {},
      0,
      std::vector<std::string>{"No warnings about the settings file."} +
@@ -132,8 +156,8 @@ const PreviewCase Cases[] = {
      {"notice "},
      ""},
     {"HeldOverrideKeyLetsTheActionGoAhead",
-     Game::SettingsFile,
-     "[Main]\nQuestItemOverrideKey=0x51\n",
+     Game::GameFolder,
+     "OverrideKeyQ",
      {"--key"},
      0,
      std::vector<std::string>{"override key:  held (--key)", "1. \"Brass Key\""} +
@@ -143,8 +167,8 @@ const PreviewCase Cases[] = {
      {"notice ", "message box "},
      ""},
     {"OverrideKeyNotHeld",
-     Game::SettingsFile,
-     "[Main]\nQuestItemOverrideKey=0x51\n",
+     Game::GameFolder,
+     "OverrideKeyQ",
      {},
      0,
      BothSites("notice       Brass Key locked by: The Lost Archive\n") +
@@ -152,8 +176,8 @@ const PreviewCase Cases[] = {
      {"  override     "},
      ""},
     {"KeyWithoutOverrideKeyChangesNothing",
-     Game::SettingsFile,
-     "[Main]\n",
+     Game::GameFolder,
+     "OnlyTheMainSection",
      {"--key"},
      0,
      BothSites("notice       Brass Key locked by: The Lost Archive\n") +
@@ -161,19 +185,8 @@ const PreviewCase Cases[] = {
      {"  override     "},
      ""},
     {"WarnsAboutKeysAndSectionsThePluginNeverReads",
-     Game::SettingsFile,
-     "[Main]\n"
-     "Mesage=typo\n"
-     "Message=first\n"
-     "Message=second\n"
-     "Message01=misplaced\n"
-     "[Main]\n"
-     "FallbackMessage=never read\n"
-     "[Random Messages]\n"
-     "Message1=one digit\n"
-     "Message100=three digits\n"
-     "[Random Mesages]\n"
-     "no equals sign\n",
+     Game::GameFolder,
+     "KeysAndSectionsThePluginNeverReads",
      {},
      0,
      {"Warnings about the settings file:\n"
@@ -185,24 +198,15 @@ const PreviewCase Cases[] = {
       "  line 9: Message1 is never read: pool keys have two digits, write Message01\n"
       "  line 10: Message100 is never read: the plugin reads Message01 to Message99 only\n"
       "  line 11: unknown section [Random Mesages]: the plugin reads only [Main] and [Random "
-      "Messages] (did you mean [Random Messages]?)\n"
-      "  line 12: neither a section, a key nor a comment: the plugin ignores it\n\n",
+      "Messages] (did you mean [Random Messages]?)\n\n",
       // What the warnings say is what the plugin did.
       "site A  notice       first\n", "site A  notice       Quest Item!\n",
       "  Message = 'first'\n  FallbackMessage = 'Quest Item!'\n"},
      {},
      ""},
     {"WarnsAboutValuesThePluginTakesSilently",
-     Game::SettingsFile,
-     "[Main]\n"
-     "Message={Item Name} for {quest  name}\n"
-     "FallbackMessage={item name} ; locked\n"
-     "QuestItemOverrideKey=Q\n"
-     "ShowMessageBox=true\n"
-     "PickRandomMessage=1\n"
-     "[Random Messages]\n"
-     "Message05=" +
-         LongText + "\n",
+     Game::GameFolder,
+     "ValuesThePluginTakesSilently",
      {},
      0,
      {"  line 2: {Item Name} in Message is shown as written: placeholders must match exactly, "
@@ -218,14 +222,14 @@ const PreviewCase Cases[] = {
       "  line 5: ShowMessageBox \"true\" is no number: the plugin reads 0 (off); write 1 for on, "
       "0 for off\n"
       "  line 8: Message05 is 700 bytes long: the plugin keeps only its first 599\n",
-      "site A  notice       " + std::string(599, 'x') + "\n",
-      "site A  notice       {item name} ; locked\n", "  QuestItemOverrideKey = 0x0\n",
+      "Message05  " + std::string(599, 'x') + "\n", "site A  notice       {item name} ; locked\n",
+      "  QuestItemOverrideKey = 0x0\n",
       "  ShowMessageBox = 0\n  PickRandomMessage = 1\n  Random Messages Loaded: 1\n"},
      {"PickRandomMessage is on, but"},
      ""},
     {"WarnsAboutKeyCodesThatAreNoKey",
-     Game::SettingsFile,
-     "[Main]\nQuestItemOverrideKey=0x100\n",
+     Game::GameFolder,
+     "KeyCodeOfNoKey",
      {"--key"},
      0,
      {"  line 2: QuestItemOverrideKey \"0x100\" is no virtual-key code (they run from 0x01 to "
@@ -235,8 +239,8 @@ const PreviewCase Cases[] = {
      {"  override     "},
      ""},
     {"WarnsAboutRandomChoiceWithoutMessages",
-     Game::SettingsFile,
-     "[Main]\nPickRandomMessage=1\nQuestItemOverrideKey=0121\n[Random Messages]\nMessage01=\n",
+     Game::GameFolder,
+     "RandomChoiceWithoutMessages",
      {},
      0,
      {"  line 2: PickRandomMessage is on, but [Random Messages] holds no message from Message01 "
@@ -247,6 +251,214 @@ const PreviewCase Cases[] = {
       "  QuestItemOverrideKey = 0x51\n", "  PickRandomMessage = 0\n"},
      {},
      ""},
+    {"WarnsAboutHashLines",
+     Game::GameFolder,
+     "HashLines",
+     {},
+     0,
+     {"  line 2: # starts no comment, only ; does: the plugin takes this line for a key "
+      "(#Message) and ignores it; start it with ; instead\n"
+      "  line 3: # starts no comment, only ; does: the plugin takes this line for nothing and "
+      "ignores it; start it with ; instead\n\n",
+      "site A  notice       kept\n"},
+     {"unknown key"},
+     ""},
+    {"WarnsAboutPlaceholdersNearlyRight",
+     Game::GameFolder,
+     "PlaceholderNearMisses",
+     {},
+     0,
+     {"  line 2: {quest_name} in Message is shown as written: placeholders must match exactly, "
+      "write {quest name}\n"
+      "  line 2: {Quest Name} in Message is shown as written: placeholders must match exactly, "
+      "write {quest name}\n"
+      "  line 2: {item formID} in Message is shown as written: placeholders must match exactly, "
+      "write {item formid}\n"
+      "  line 2: {qeust name} in Message is no placeholder and is shown as written (did you mean "
+      "{quest name}?)\n"
+      "  line 2: {quest name in Message has no closing }: it is shown as written; write "
+      "{quest name}\n\n"},
+     {},
+     ""},
+    {"WarnsAboutAnEmptyMessage",
+     Game::GameFolder,
+     "EmptyMessage",
+     {},
+     0,
+     {"  line 2: Message is empty: the player sees an empty text; remove the line for the "
+      "built-in one\n"
+      "  line 3: FallbackMessage is empty: the player sees an empty text; remove the line for "
+      "the built-in one\n\n",
+      "site A  notice       (an empty text)\n"},
+     {},
+     ""},
+    {"TellsTheCodeOfAKeyGivenByName",
+     Game::GameFolder,
+     "KeysByName",
+     {},
+     0,
+     OneWarning("line 2: QuestItemOverrideKey \"LShift\" is no number: the plugin reads 0, no "
+                "override key; the code of the key LShift is 0xA0"),
+     {},
+     ""},
+    {"TellsTheCodeOfAFunctionKeyGivenByName",
+     Game::GameFolder,
+     "KeyByFunctionKeyName",
+     {},
+     0,
+     OneWarning("line 2: QuestItemOverrideKey \"F1\" is no number: the plugin reads 0, no override "
+                "key; the code of the key F1 is 0x70"),
+     {},
+     ""},
+    {"WarnsAboutAKeyWithoutEqualsSign",
+     Game::GameFolder,
+     "LineWithoutEquals",
+     {},
+     0,
+     {"  line 2: Message has no =: the plugin reads no value for it and keeps its built-in value, "
+      "whatever a later Message says\n"
+      "  line 3: Message is given again: the plugin reads it from line 2 only\n\n",
+      "site A  notice       Brass Key locked by: The Lost Archive\n",
+      "  FallbackMessage = 'read'\n"},
+     {},
+     ""},
+    // Windows reads the mark into line 1; the run under Wine does not, and the preview says so.
+    {"WarnsAboutAUtf8MarkBeforeTheSection",
+     Game::GameFolder,
+     "Utf8MarkBeforeTheSection",
+     {},
+     0,
+     {"tamsorrel.ini (UTF-8 with byte-order mark)\n",
+      "Warnings about the settings file:\n  line 1: the file starts with a UTF-8 byte-order mark, "
+      "which the game reads as part of this line: to the game [Main] is no section header, so it "
+      "never reads the keys below it. Save the file without the mark (in Notepad: Save As, "
+      "encoding UTF-8 or ANSI, not UTF-8 with BOM)\n\n",
+      "This preview runs under Wine, whose reader skips the byte-order mark",
+      "The game, on Windows, reads the mark as part of line 1 and the file byte by byte, and so "
+      "reads otherwise:\n"
+      "  Message = '{item name} locked by: {quest name}'\n  ShowMessageBox = 0\n\n",
+      "  Message = 'hidden by the mark'\n"},
+     {"key outside any section", "neither a section"},
+     ""},
+    {"TellsHowTheGameReadsUtf8AfterTheMark",
+     Game::GameFolder,
+     "Utf8MarkBeforeAComment",
+     {},
+     0,
+     {"No warnings about the settings file.\n",
+      "and so reads otherwise:\n  Message = 'caf\xC3\xA9 {item name}'\n\n",
+      "site A  notice       caf\xE9 Brass Key\n"},
+     {},
+     ""},
+    {"ReadsUtf16AndWarnsOnlyAboutWhatIsWrong",
+     Game::GameFolder,
+     "Utf16WithMark",
+     {},
+     0,
+     {"tamsorrel.ini (UTF-16)\n",
+      OneWarning("line 4: FallbackMessage holds characters that the code page of this Windows has "
+                 "no place for: the plugin gets ? or a look-alike for them")[0],
+      "message box  Message01  \xABThe Lost Archive\xBB\n",
+      "  Message = '\xC9p\xE9"
+      "e: {item name} \x80'\n  FallbackMessage = 'Verrouill\xE9 ?'\n"},
+     {"otherwise"},
+     ""},
+    {"ShowsEveryMessageOfThePool",
+     Game::GameFolder,
+     "RandomMessages",
+     {},
+     0,
+     {"PickRandomMessage is on: at each refusal the game picks one of the 3 messages of [Random "
+      "Messages] at random. Each is shown here.\n",
+      "  1. \"Brass Key\"",
+      "       site A  message box  Message01  Brass Key belongs to The Lost Archive.\n"
+      "                            Message02  Keep the Brass Key.\n"
+      "                            Message03   Not now: The Lost Archive\n"
+      "                                       still needs the Brass Key. \n"
+      "       site B  message box  Message01  Brass Key belongs to The Lost Archive.\n",
+      "  4. \"Iron Dagger\" [0005B1A3], held by no quest\n"
+      "       site A  message box  Quest Item!\n",
+      "  Random Messages Loaded: 3\n"},
+     {},
+     ""},
+    // The places a mod author keeps the file in.
+    {"ReadsTheSettingsOfADataFolder",
+     Game::DataFolder,
+     "OverrideKeyQ",
+     {},
+     0,
+     {", a Data folder or a mod folder\n", "\\Data\\SKSE\\Plugins\\tamsorrel.ini\n",
+      "  QuestItemOverrideKey = 0x51\n"},
+     {},
+     ""},
+    {"ReadsTheSettingsOfAModFolder",
+     Game::ModFolder,
+     "OverrideKeyQ",
+     {},
+     0,
+     {", a Data folder or a mod folder\n", "\\mod\\SKSE\\Plugins\\tamsorrel.ini\n",
+      "\\mod\\SKSE\\Plugins\\tamsorrel.dll, version ", "  QuestItemOverrideKey = 0x51\n"},
+     {},
+     ""},
+    {"ReadsTheSettingsFileNamed",
+     Game::SettingsPath,
+     "OverrideKeyQ",
+     {},
+     0,
+     {"  settings file: ", "\\mod\\SKSE\\Plugins\\tamsorrel.ini\n",
+      "  QuestItemOverrideKey = 0x51\n"},
+     {"  folder: "},
+     ""},
+    {"WarnsAboutAHiddenTxtExtension",
+     Game::HiddenTxt,
+     "OverrideKeyQ",
+     {},
+     0,
+     {"settings file: none at ",
+      OneWarning("there is no tamsorrel.ini, but a tamsorrel.ini.txt, which Windows shows as "
+                 "tamsorrel.ini when it hides extensions: the plugin never reads it; rename it to "
+                 "tamsorrel.ini")[0],
+      "  QuestItemOverrideKey = 0x0\n"},
+     {},
+     ""},
+    // Files that are no settings files: one warning, and the plugin runs.
+    {"WarnsOnceAboutABinaryFile",
+     Game::GameFolder,
+     "BinaryGarbage",
+     {},
+     0,
+     OneWarning("the file holds NUL bytes, as no text file does: is it the settings file? The "
+                "plugin reads what it can of it (see its log below)"),
+     {},
+     ""},
+    {"WarnsOnceAboutAFileWithoutSections",
+     Game::GameFolder,
+     "ProseAndNoSettings",
+     {},
+     0,
+     OneWarning("the file holds no section header such as [Main]: the plugin reads nothing from "
+                "it") +
+         std::vector<std::string>{BuiltInLog},
+     {},
+     ""},
+    // The command line.
+    {"PrintsItsUsageOnRequest",
+     Game::GameFolder,
+     "OnlyTheMainSection",
+     {"--help"},
+     0,
+     {"usage: tamsorrel-preview <folder or file> [--key] [--dll <tamsorrel.dll>]\n", "--key",
+      "--help"},
+     {"tamsorrel preview "},
+     ""},
+    {"NamesAnUnknownOption",
+     Game::GameFolder,
+     "OnlyTheMainSection",
+     {"--keys"},
+     2,
+     {},
+     {},
+     "tamsorrel-preview: unknown option --keys\nusage: tamsorrel-preview"},
     {"FailsWithoutThePlugin",
      Game::NoSettingsFile,
      "",
@@ -254,7 +466,7 @@ const PreviewCase Cases[] = {
      2,
      {},
      {},
-     "tamsorrel-preview: no plugin at Z:\\nowhere\\tamsorrel.dll"},
+     "tamsorrel-preview: no plugin at Z:\\nowhere\\tamsorrel.dll\n"},
     {"FailsOnADllThatIsNoPlugin",
      Game::NoSettingsFile,
      "",
@@ -263,6 +475,23 @@ const PreviewCase Cases[] = {
      {},
      {},
      "is no SKSE plugin: it exports no SKSEPlugin_Query and SKSEPlugin_Load"},
+    {"FailsOnADllThatIsNoDll",
+     Game::NoSettingsFile,
+     "",
+     {"--dll", TAMSORREL_SHIPPED_INI},
+     2,
+     {},
+     {},
+     "tamsorrel.ini is no DLL: it is no Windows program file at all; name tamsorrel.dll with "
+     "--dll\n"},
+    {"FailsOnAProgramGivenAsDll",
+     Game::NoSettingsFile,
+     "",
+     {"--dll", "C:\\windows\\system32\\cmd.exe"},
+     2,
+     {},
+     {},
+     "cmd.exe is a program, not a DLL; name tamsorrel.dll with --dll\n"},
     {"FailsWithoutTheGameFolder",
      Game::NoGameFolder,
      "",
@@ -270,7 +499,7 @@ const PreviewCase Cases[] = {
      2,
      {},
      {},
-     "tamsorrel-preview: there is no game folder "},
+     "tamsorrel-preview: there is no file or folder "},
     {"FailsOnASettingsFileItCannotRead",
      Game::SettingsFileIsAFolder,
      "",
@@ -285,23 +514,51 @@ void PrintTo(const PreviewCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// The folder to name for the case, with the case's files in place.
+std::string MakePlace(const PreviewCase& c, const std::string& folder) {
+    const std::string game = Join(folder, "game"), mod = Join(folder, "mod");
+    const std::string gamePlugins = Join(game, "Data\\SKSE\\Plugins");
+    const std::string modPlugins = Join(mod, "SKSE\\Plugins");
+    const std::string bytes = c.file.empty() ? "" : release_files::SettingsFileNamed(c.file);
+    const bool inMod = c.game == Game::ModFolder || c.game == Game::SettingsPath;
+    const std::string plugins = inMod ? modPlugins : gamePlugins;
+    if (c.game != Game::NoGameFolder) {
+        WriteFile(Join(plugins, "tamsorrel.dll"), ReadFile(ModDll));
+    }
+    switch (c.game) {
+    case Game::GameFolder:
+    case Game::DataFolder:
+    case Game::ModFolder:
+    case Game::SettingsPath:
+        WriteFile(Join(plugins, "tamsorrel.ini"), bytes);
+        break;
+    case Game::HiddenTxt:
+        WriteFile(Join(plugins, "tamsorrel.ini.txt"), bytes);
+        break;
+    case Game::SettingsFileIsAFolder:
+        WriteFile(Join(plugins, "tamsorrel.ini\\inside"), "");
+        break;
+    default:
+        break;
+    }
+    switch (c.game) {
+    case Game::DataFolder:
+        return Join(game, "Data");
+    case Game::ModFolder:
+        return mod;
+    case Game::SettingsPath:
+        return Join(modPlugins, "tamsorrel.ini");
+    default:
+        return game;
+    }
+}
+
 class Preview : public testing::TestWithParam<PreviewCase> {};
 
 TEST_P(Preview, ShowsWhatThePlayerSeesAndWarns) {
     const PreviewCase& c = GetParam();
     const std::string folder = FreshFolder();
-    const std::string game = Join(folder, "game");
-    const std::string settings = Join(game, "Data\\SKSE\\Plugins\\tamsorrel.ini");
-    if (c.game == Game::SettingsFile) {
-        WriteFile(settings, c.settings);
-    } else if (c.game == Game::SettingsFileIsAFolder) {
-        CreateDirectoryA(game.c_str(), nullptr);
-        WriteFile(Join(settings, "inside"), "");
-    } else if (c.game == Game::NoSettingsFile) {
-        CreateDirectoryA(game.c_str(), nullptr);
-        CreateDirectoryA(Join(game, "Data").c_str(), nullptr);
-    }
-    std::vector<std::string> arguments{game};
+    std::vector<std::string> arguments{MakePlace(c, folder)};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
 
     const PreviewRun run = RunPreview(Join(folder, "preview"), arguments);
@@ -316,11 +573,10 @@ TEST_P(Preview, ShowsWhatThePlayerSeesAndWarns) {
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
-    if (c.game != Game::NoGameFolder) {
-        // Nothing is written into the game folder.
-        EXPECT_FALSE(FileExists(Join(game, "Documents")));
-        EXPECT_FALSE(FileExists(Join(game, "My Games")));
-    }
+    // Nothing is written into the folders given.
+    EXPECT_FALSE(FileExists(Join(folder, "game\\Documents")));
+    EXPECT_FALSE(FileExists(Join(folder, "game\\My Games")));
+    EXPECT_FALSE(FileExists(Join(folder, "game\\Data\\SKSE\\Plugins\\Data")));
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingsFiles, Preview, testing::ValuesIn(Cases),
@@ -343,16 +599,75 @@ TEST(ShippedSettingsFile, ChangesNothingAgainstTheBuiltInValues) {
     CreateDirectoryA(none.c_str(), nullptr);
     CreateDirectoryA(Join(none, "Data").c_str(), nullptr);
 
-    const PreviewRun withFile = RunPreview(shipped + "-preview", {shipped});
-    const PreviewRun withoutFile = RunPreview(none + "-preview", {none});
+    const PreviewRun withFile = RunPreview(shipped + "-preview", {shipped, "--dll", ModDll});
+    const PreviewRun withoutFile = RunPreview(none + "-preview", {none, "--dll", ModDll});
     ASSERT_EQ(withFile.exitCode, 0u) << withFile.out << withFile.err;
     ASSERT_EQ(withoutFile.exitCode, 0u) << withoutFile.out << withoutFile.err;
-    EXPECT_NE(withFile.out.find("settings file: Data\\SKSE\\Plugins\\tamsorrel.ini\n"),
-              std::string::npos);
     EXPECT_NE(withFile.out.find("No warnings about the settings file."), std::string::npos)
         << withFile.out;
     EXPECT_NE(withoutFile.out.find("  == Settings ==\n"), std::string::npos) << withoutFile.out;
     EXPECT_EQ(FromThePlayersView(withFile.out), FromThePlayersView(withoutFile.out));
+}
+
+// With random choice on, the output shows every message and is the same on every run.
+TEST(RandomMessages, AreShownTheSameOnEveryRun) {
+    const std::string folder = FreshFolder();
+    const std::string game = Join(folder, "game");
+    WriteFile(Join(game, "Data\\SKSE\\Plugins\\tamsorrel.ini"),
+              release_files::SettingsFileNamed("RandomMessages"));
+    const PreviewRun first = RunPreview(Join(folder, "first"), {game, "--dll", ModDll});
+    Sleep(1100); // the plugin seeds its draws with the time in seconds
+    const PreviewRun second = RunPreview(Join(folder, "second"), {game, "--dll", ModDll});
+    ASSERT_EQ(first.exitCode, 0u) << first.out << first.err;
+    EXPECT_EQ(first.out, second.out);
+}
+
+// A settings file of 100 MB: read, checked and run, with one warning per line up to a limit.
+TEST(HugeSettingsFile, GetsItsWarningsCutShortAndRuns) {
+    const std::string folder = FreshFolder();
+    const std::string game = Join(folder, "game");
+    std::string file = "[Main]\r\nMessage=at the start\r\n";
+    file.reserve(100u << 20);
+    for (int n = 0; file.size() < (100u << 20); ++n) {
+        char line[96];
+        std::snprintf(line, sizeof line, "Filler%07d=a value that fills the main section\r\n", n);
+        file += line;
+    }
+    WriteFile(Join(game, "Data\\SKSE\\Plugins\\tamsorrel.ini"), file);
+    file.clear();
+    const PreviewRun run = RunPreview(Join(folder, "preview"), {game, "--dll", ModDll});
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_EQ(MissingInOrder(run.out, {"  line 3: unknown key Filler0000000 in [Main]",
+                                       "  line 52: unknown key Filler0000049", "  ... and ",
+                                       " more warnings\n", "site A  notice       at the start\n"}),
+              "")
+        << run.out.substr(0, 4000);
+    EXPECT_EQ(run.err, "");
+}
+
+// A DLL for another machine is named as such before the preview tries to load it.
+TEST(PluginFile, ThatIsA64BitDllIsNamedSo) {
+    const std::string folder = FreshFolder();
+    std::string header(0x200, '\0');
+    header.replace(0, 2, "MZ");
+    header[0x3C] = 0x40;
+    header.replace(0x40, 4, std::string("PE\0\0", 4));
+    header[0x44] = static_cast<char>(0x64); // machine 0x8664: x86-64
+    header[0x45] = static_cast<char>(0x86);
+    header[0x56] = 0x22; // characteristics: an executable image, a DLL
+    header[0x57] = 0x20;
+    const std::string dll = Join(folder, "tamsorrel.dll");
+    WriteFile(dll, header);
+    CreateDirectoryA(Join(folder, "game").c_str(), nullptr);
+    CreateDirectoryA(Join(folder, "game\\Data").c_str(), nullptr);
+
+    const PreviewRun run =
+        RunPreview(Join(folder, "preview"), {Join(folder, "game"), "--dll", dll});
+    EXPECT_EQ(run.exitCode, 2u);
+    EXPECT_EQ(run.err, "tamsorrel-preview: " + dll +
+                           " is a 64-bit DLL: tamsorrel is a 32-bit DLL, for the 32-bit Skyrim; "
+                           "name tamsorrel.dll with --dll\n");
+    EXPECT_EQ(run.out, "");
 }
 
 } // namespace

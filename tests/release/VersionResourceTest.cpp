@@ -70,9 +70,14 @@ TEST(VersionResource, NamesTheProductInTheBlockItsTranslationNames) {
         const char* name;
         const char* value;
     } expected[] = {
-        {"FileVersion", TAMSORREL_VERSION},    {"ProductVersion", TAMSORREL_VERSION},
-        {"ProductName", "tamsorrel"},          {"FileDescription", TAMSORREL_DESCRIPTION},
-        {"OriginalFilename", "tamsorrel.dll"}, {"InternalName", "tamsorrel"},
+        {"FileVersion", TAMSORREL_VERSION},
+        {"ProductVersion", TAMSORREL_VERSION},
+        {"ProductName", "tamsorrel"},
+        {"FileDescription", TAMSORREL_DESCRIPTION},
+        {"OriginalFilename", "tamsorrel.dll"},
+        {"InternalName", "tamsorrel"},
+        {"CompanyName", "the tamsorrel authors"},
+        {"LegalCopyright", "Copyright (c) 2026 the tamsorrel authors"},
     };
     for (const auto& entry : expected) {
         const char* text = block.Find<char>(prefix + std::string(entry.name), size);

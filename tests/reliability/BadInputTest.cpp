@@ -20,23 +20,18 @@
 #include "PluginRun.h"
 #include "ReaderView.h"
 #include "RunChecks.h"
+#include "Texts.h"
 #include "WindowsDoubles.h"
 
 namespace {
 
-using namespace reliability;
+using namespace testing_run;
+using namespace testing_settings;
 using namespace testing_plugin;
 using namespace testing_files;
+using testing_texts::Repeated;
 
 constexpr const char* Composed = "Golden Claw locked by: The Golden Claw";
-
-std::string Repeat(const std::string& piece, std::size_t times) {
-    std::string text;
-    for (std::size_t i = 0; i < times; ++i) {
-        text += piece;
-    }
-    return text;
-}
 
 // --- Hostile settings files ---
 
@@ -84,19 +79,20 @@ std::vector<HostileFile> HostileFiles() {
                        "PickRandomMessage=1\r\nMessage01=no pool section\r\n"},
         {"TenMegabytes", tenMegabytes},
         // A line of a megabyte, and a last line of two that never ends.
-        {"EndlessLines", "[Main]\r\nDetailedLog=1\r\nFallbackMessage=" + Repeat("%n", 512 * 1024) +
-                             "\r\nMessage=" + Repeat("%s", 1024 * 1024)},
+        {"EndlessLines",
+         "[Main]\r\nDetailedLog=1\r\nFallbackMessage=" + Repeated("%n", 512 * 1024) +
+             "\r\nMessage=" + Repeated("%s", 1024 * 1024)},
         {"FormatRunsInEveryValue",
-         "[Main]\r\nMessage=" + Repeat(FormatRuns, 40) + "\r\nFallbackMessage=" + FormatRuns +
+         "[Main]\r\nMessage=" + Repeated(FormatRuns, 40) + "\r\nFallbackMessage=" + FormatRuns +
              "\r\nQuestItemOverrideKey=%n\r\nDetailedLog=1\r\nShowMessageBox=1\r\n"
              "PickRandomMessage=1\r\n[Random Messages]\r\nMessage01=%n{item name}%s\r\n"
              "Message02=" +
-             Repeat("%s%n", 400) + "\r\n"},
+             Repeated("%s%n", 400) + "\r\n"},
         {"FormatRunsWithoutPlaceholders",
          "[Main]\r\nMessage=" + FormatRuns + "\r\nDetailedLog=1\r\n"},
         {"Utf8ByteOrderMark", "\xEF\xBB\xBF[Main]\r\nMessage=%n caf\xC3\xA9 {item name}\r\n"
                               "FallbackMessage=" +
-                                  Repeat("\xE2\x82\xAC", 300) + "\r\nDetailedLog=1\r\n"},
+                                  Repeated("\xE2\x82\xAC", 300) + "\r\nDetailedLog=1\r\n"},
         {"Utf16ByteOrderMark", Utf16WithMark("[Main]\r\nMessage=%s%n in UTF-16\r\n"
                                              "DetailedLog=1\r\nShowMessageBox=1\r\n")},
         {"NulBytesInsideValues", "[Main]\r\nMessage=before\0after %n\r\nFallback\0Message=x\r\n"

@@ -21,24 +21,22 @@
 #include "PluginRun.h"
 #include "QuietGame.h"
 #include "RunChecks.h"
+#include "SettingsBlock.h"
 #include "WindowsDoubles.h"
 
 namespace {
 
 using namespace reliability;
+using namespace testing_run;
+using testing_settings::SettingsBlock;
 using namespace testing_plugin;
 using namespace testing_files;
 
 constexpr const char* Composed = "Golden Claw locked by: The Golden Claw";
 
-std::string SettingsBlock(bool messageBox) {
-    return std::string("== Settings ==\n"
-                       "Message = '{item name} locked by: {quest name}'\n"
-                       "FallbackMessage = 'Quest Item!'\n"
-                       "QuestItemOverrideKey = 0x0\n"
-                       "DetailedLog = 1\n"
-                       "ShowMessageBox = ") +
-           (messageBox ? "1" : "0") + "\nPickRandomMessage = 0\n==============\n";
+// The settings of Settings(messageBox) as the settings block shows them.
+std::string SettingsBlockOf(bool messageBox) {
+    return SettingsBlock({.detailedLog = true, .showMessageBox = messageBox});
 }
 
 std::string Settings(bool messageBox) {
@@ -147,7 +145,8 @@ TEST_P(LogFaults, StartAndRefusalsGoOnWithoutWritingAnywhere) {
     EXPECT_EQ(sim::Calls().notices[0].text, Composed);
     EXPECT_EQ(sim::Calls().notices[1].text, Composed);
 
-    const std::string lines = "query\nload\n" + SettingsBlock(false) + "done\n\n" + Detail + Detail;
+    const std::string lines =
+        "query\nload\n" + SettingsBlockOf(false) + "done\n\n" + Detail + Detail;
     EXPECT_EQ(printed, report + lines);
     if (c.fault == LogFault::None) {
         EXPECT_EQ(Log(), InFile(lines));
@@ -171,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- A refused protection change, at each call of each site in turn ---
 
+// The one table of these cases: every protection call of a load refused in turn, with the message
+// box off (two sites) and on (four sites).
 struct ProtectionCase {
     bool messageBox;
     int refusedCall; // counted from 1 over the load's protection calls
@@ -194,15 +195,38 @@ TEST_P(RefusedProtection, LeavesTheGameFullyPatchedOrAsItWasAndSaysWhich) {
     const bool loaded = Load();
 
     const bool makingWritable = c.refusedCall % 2 == 1;
+    const std::size_t rows = c.messageBox ? 4 : 2;
     const PatchRow& refusedRow = PatchRows[(c.refusedCall - 1) / 4];
     const std::vector<sim::ProtectCall>& calls = sim::ProtectCalls();
     ASSERT_GE(calls.size(), static_cast<std::size_t>(c.refusedCall));
     const sim::ProtectCall& refused = calls[c.refusedCall - 1];
     EXPECT_TRUE(refused.refused);
     EXPECT_EQ(refused.address, refusedRow.address + ((c.refusedCall - 1) % 4 < 2 ? 0 : 1));
+    // Up to the refused one, the calls are those of a load without a fault.
+    std::vector<sim::ProtectCall> normal = ProtectionOfJumps(FirstSites(rows));
+    normal[c.refusedCall - 1].refused = true;
+    EXPECT_EQ(sim::DescribeProtectCalls({calls.begin(), calls.begin() + c.refusedCall}),
+              sim::DescribeProtectCalls({normal.begin(), normal.begin() + c.refusedCall}));
+    if (makingWritable) {
+        // Nothing more is written: what follows only puts the game's code back.
+        for (std::size_t i = c.refusedCall; i < calls.size(); ++i) {
+            EXPECT_NE(calls[i].size, 4u) << sim::DescribeProtectCalls(calls);
+        }
+    } else {
+        // The same calls go on. The code whose protection was not set back stays writable, and
+        // a later change reports that as the protection to return to: that is all it costs.
+        ASSERT_EQ(calls.size(), normal.size()) << sim::DescribeProtectCalls(calls);
+        for (std::size_t i = c.refusedCall; i < calls.size(); ++i) {
+            EXPECT_EQ(calls[i].address, normal[i].address) << sim::DescribeProtectCalls(calls);
+            EXPECT_EQ(calls[i].size, 4u);
+            if (i % 2 == 0) {
+                EXPECT_EQ(calls[i].protection, static_cast<unsigned long>(PAGE_EXECUTE_READWRITE));
+            }
+        }
+    }
 
     EXPECT_EQ(loaded, !makingWritable);
-    std::string lines = "query\nload\n" + SettingsBlock(c.messageBox);
+    std::string lines = "query\nload\n" + SettingsBlockOf(c.messageBox);
     if (makingWritable) {
         char line[96];
         std::snprintf(line, sizeof line,
@@ -214,7 +238,7 @@ TEST_P(RefusedProtection, LeavesTheGameFullyPatchedOrAsItWasAndSaysWhich) {
     }
     EXPECT_EQ(Log(), InFile(lines));
 
-    const std::size_t written = makingWritable ? 0 : (c.messageBox ? 4 : 2);
+    const std::size_t written = makingWritable ? 0 : rows;
     for (std::size_t i = 0; i < 4; ++i) {
         if (i < written) {
             EXPECT_TRUE(InPluginCode(JumpTarget(PatchRows[i].address))) << "row " << i;

@@ -17,12 +17,14 @@
 #include "ReaderView.h"
 #include "RunChecks.h"
 #include "Settings.h"
+#include "SettingsBlock.h"
 #include "SettingsFile.h"
 #include "WindowsDoubles.h"
 
 namespace {
 
-using namespace reliability;
+using namespace testing_run;
+using namespace testing_settings;
 using namespace testing_files;
 
 constexpr int Files = 300;
@@ -35,8 +37,8 @@ TEST(GeneratedSettingsFiles, LoadAsTheReaderReadsThemAndKeepTheGameRunning) {
     for (int n = 0; n < Files; ++n) {
         SCOPED_TRACE("file " + std::to_string(n));
         const std::string bytes = GeneratedSettingsFile(source);
-        const std::string folder = settings_testing::EnterFreshGameFolder();
-        settings_testing::WriteSettingsFile(folder, bytes);
+        const std::string folder = EnterFreshGameFolder();
+        WriteSettingsFile(folder, bytes);
         const std::string path = sim::SettingsFilePath(folder);
         const FileStamp written = BackdateAndStamp(path, static_cast<unsigned>(n));
         const FolderTree before = TakeTree(folder);
@@ -55,7 +57,7 @@ TEST(GeneratedSettingsFiles, LoadAsTheReaderReadsThemAndKeepTheGameRunning) {
         const ReaderView view = ReadAsThePluginDoes();
         FolderTree after = TakeTree(folder);
         after.erase("log.txt");
-        settings_testing::LeaveGameFolder();
+        LeaveGameFolder();
 
         EXPECT_TRUE(installed);
         EXPECT_EQ(atA.at, sim::SiteABehindNotice);
@@ -75,12 +77,11 @@ TEST(GeneratedSettingsFiles, LoadAsTheReaderReadsThemAndKeepTheGameRunning) {
             << printed << "expected:\n"
             << ExpectedSettingsLines(view);
         EXPECT_TRUE(Settings.Message == view.message);
-        EXPECT_TRUE(settings_testing::PoolEntries() == view.pool ||
-                    (!view.pickRandomMessage && MessagePool.empty()));
+        EXPECT_TRUE(PoolEntries() == view.pool || (!view.pickRandomMessage && MessagePool.empty()));
         EXPECT_TRUE(Stamp(path) == written) << "the settings file was written";
         EXPECT_EQ(TreeChanges(before, after), "");
 
-        withMessage += view.message != "{item name} locked by: {quest name}";
+        withMessage += view.message != BuiltInMessage;
         withDetail += view.detailedLog;
         withMessageBox += view.showMessageBox;
         withPool += !view.pool.empty();

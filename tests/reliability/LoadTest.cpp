@@ -21,10 +21,13 @@
 #include "GameWorld.h"
 #include "PluginRun.h"
 #include "RelativeInstruction.h"
+#include "Texts.h"
 
 namespace {
 
 using namespace testing_plugin;
+using testing_texts::PoolKey;
+using testing_texts::Repeated;
 using Clock = std::chrono::steady_clock;
 
 constexpr int OverrideKey = 0x51;
@@ -48,14 +51,6 @@ const char* const Pool[] = {
     "{{item name}} {Item Name} {item name}{item name}",
 };
 constexpr std::size_t PoolSize = std::size(Pool);
-
-std::string Repeated(const std::string& text, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i) {
-        all += text;
-    }
-    return all;
-}
 
 // What each template says, in the pool's order, for the two items and quests of the world below.
 // The first quest's long template is cut to the buffer's 599 characters.
@@ -88,11 +83,7 @@ std::string LoadSettings(bool messageBox) {
     text += messageBox ? "1\r\n" : "0\r\n";
     text += "[Random Messages]\r\n";
     for (std::size_t i = 0; i < PoolSize; ++i) {
-        char key[16];
-        std::snprintf(key, sizeof key, "Message%02u=", static_cast<unsigned>(i + 1));
-        text += key;
-        text += Pool[i];
-        text += "\r\n";
+        text += PoolKey(static_cast<int>(i) + 1) + "=" + Pool[i] + "\r\n";
     }
     return text;
 }

@@ -18,10 +18,12 @@
 #include "GameFolder.h"
 #include "PluginHost.h"
 #include "Settings.h"
+#include "Texts.h"
 
 namespace {
 
-using namespace settings_testing;
+using namespace testing_settings;
+using testing_texts::Repeated;
 
 struct BadFile {
     std::string name;
@@ -45,14 +47,6 @@ std::string Garbage(std::size_t length, std::uint32_t seed) {
 
 const std::string SettingsAfterGarbage = "\r\n[Main]\r\nMessage=after garbage\r\nDetailedLog=1\r\n"
                                          "PickRandomMessage=1\r\n[Random Messages]\r\nMessage01=";
-
-std::string Repeat(const std::string& piece, std::size_t times) {
-    std::string text;
-    for (std::size_t i = 0; i < times; ++i) {
-        text += piece;
-    }
-    return text;
-}
 
 std::string TenMegabytes() {
     constexpr std::size_t TenMiB = 10u << 20;
@@ -84,9 +78,9 @@ std::vector<BadFile> BadFiles() {
              "[Random Messages]\r\nMessage01=" + line100k + "\r\nMessage02=short\r\n"},
         {"Utf8ByteOrderMark", "\xEF\xBB\xBF[Main]\r\nMessage=caf\xC3\xA9 {item name}\r\n"
                               "FallbackMessage=" +
-                                  Repeat("\xE2\x82\xAC", 300) +
+                                  Repeated("\xE2\x82\xAC", 300) +
                                   "\r\nPickRandomMessage=1\r\n[Random Messages]\r\nMessage01=" +
-                                  Repeat("\xC3\xA9", 400) + "\r\n"},
+                                  Repeated("\xC3\xA9", 400) + "\r\n"},
         {"MixedLineEnds", "[Main]\r\nMessage=crlf line\nFallbackMessage=lf line\r"
                           "QuestItemOverrideKey=0x51\n\rDetailedLog=1\r\r\nShowMessageBox=1\r\n"
                           "PickRandomMessage=1\n[Random Messages]\rMessage01=after cr\r\n"

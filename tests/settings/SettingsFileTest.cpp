@@ -2,7 +2,6 @@
 // stored as, the whole settings block in the log, and whether the load seeds the draw generator.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <ostream>
@@ -11,19 +10,23 @@
 
 #include "GameFolder.h"
 #include "MessageDraw.h"
+#include "RandValues.h"
 #include "Settings.h"
+#include "SettingsBlock.h"
+#include "Texts.h"
 
 namespace {
 
-using namespace settings_testing;
+using namespace testing_settings;
+using testing_texts::PoolKey;
 
 // Set before every load, so that a generator left alone by the load is told from one seeded.
 constexpr std::uint32_t SeedBeforeLoad = 0x5EED;
 constexpr std::size_t DrawsCompared = 8;
 
 struct Stored {
-    std::string message = "{item name} locked by: {quest name}";
-    std::string fallbackMessage = "Quest Item!";
+    std::string message = BuiltInMessage;
+    std::string fallbackMessage = BuiltInFallbackMessage;
     std::int32_t questItemOverrideKey = 0;
     bool detailedLog = false;
     bool showMessageBox = false;
@@ -43,14 +46,7 @@ void PrintTo(const LoadCase& loadCase, std::ostream* out) {
     *out << loadCase.name;
 }
 
-const std::string BuiltInBlock = "== Settings ==\n"
-                                 "Message = '{item name} locked by: {quest name}'\n"
-                                 "FallbackMessage = 'Quest Item!'\n"
-                                 "QuestItemOverrideKey = 0x0\n"
-                                 "DetailedLog = 0\n"
-                                 "ShowMessageBox = 0\n"
-                                 "PickRandomMessage = 0\n"
-                                 "==============\n";
+const std::string BuiltInBlock = SettingsBlock();
 
 const std::string PoolError = "ERROR: Unable to load messages! Setting PickRandomMessage = 0!\n";
 
@@ -58,38 +54,13 @@ LoadCase KeyCase(const std::string& name, const std::string& value, std::int32_t
                  const std::string& logged) {
     return {.name = name,
             .file = "[Main]\r\nQuestItemOverrideKey=" + value + "\r\n",
-            .log = "== Settings ==\n"
-                   "Message = '{item name} locked by: {quest name}'\n"
-                   "FallbackMessage = 'Quest Item!'\n"
-                   "QuestItemOverrideKey = " +
-                   logged +
-                   "\n"
-                   "DetailedLog = 0\n"
-                   "ShowMessageBox = 0\n"
-                   "PickRandomMessage = 0\n"
-                   "==============\n",
+            .log = SettingsBlock({.questItemOverrideKey = logged}),
             .stored = {.questItemOverrideKey = stored}};
 }
 
 // Random choice on, and a block that counts the pool.
-std::string RandomBlock(int count) {
-    return "== Settings ==\n"
-           "Message = '{item name} locked by: {quest name}'\n"
-           "FallbackMessage = 'Quest Item!'\n"
-           "QuestItemOverrideKey = 0x0\n"
-           "DetailedLog = 0\n"
-           "ShowMessageBox = 0\n"
-           "PickRandomMessage = 1\n"
-           "Random Messages Loaded: " +
-           std::to_string(count) +
-           "\n"
-           "==============\n";
-}
-
-std::string PoolKey(int n) {
-    char key[16];
-    std::snprintf(key, sizeof key, "Message%02d", n);
-    return key;
+std::string RandomBlock(std::size_t count) {
+    return SettingsBlock({.pickRandomMessage = true, .randomMessages = count});
 }
 
 // A value of the given length that tells its key apart from every other.
@@ -139,14 +110,7 @@ std::vector<LoadCase> Cases() {
         KeyCase("KeyPastTheBottom", "-2147483649", -2147483647 - 1, "0x80000000"),
         {.name = "FlagsStoredAsOne",
          .file = "[Main]\r\nDetailedLog=5\r\nShowMessageBox=2\r\n",
-         .log = "== Settings ==\n"
-                "Message = '{item name} locked by: {quest name}'\n"
-                "FallbackMessage = 'Quest Item!'\n"
-                "QuestItemOverrideKey = 0x0\n"
-                "DetailedLog = 1\n"
-                "ShowMessageBox = 1\n"
-                "PickRandomMessage = 0\n"
-                "==============\n",
+         .log = SettingsBlock({.detailedLog = true, .showMessageBox = true}),
          .stored = {.detailedLog = true, .showMessageBox = true}},
         {.name = "PoolWithAGap",
          .file = "[Main]\r\nPickRandomMessage=1\r\n"
@@ -181,42 +145,20 @@ std::vector<LoadCase> Cases() {
          .log = BuiltInBlock},
         {.name = "LongMessageCutAt599",
          .file = "[Main]\r\nMessage=" + Text(700) + "\r\nFallbackMessage=" + Text(600) + "\r\n",
-         .log = "== Settings ==\n"
-                "Message = '" +
-                Text(599) +
-                "'\n"
-                "FallbackMessage = '" +
-                Text(599) +
-                "'\n"
-                "QuestItemOverrideKey = 0x0\n"
-                "DetailedLog = 0\n"
-                "ShowMessageBox = 0\n"
-                "PickRandomMessage = 0\n"
-                "==============\n",
+         .log = SettingsBlock({.message = Text(599), .fallbackMessage = Text(599)}),
          .stored = {.message = Text(599), .fallbackMessage = Text(599)}},
         {.name = "PercentSignsLoggedUnchanged",
          .file = "[Main]\r\nMessage=100% {item name} %s %d %n %%\r\nFallbackMessage=%s%x\r\n",
-         .log = "== Settings ==\n"
-                "Message = '100% {item name} %s %d %n %%'\n"
-                "FallbackMessage = '%s%x'\n"
-                "QuestItemOverrideKey = 0x0\n"
-                "DetailedLog = 0\n"
-                "ShowMessageBox = 0\n"
-                "PickRandomMessage = 0\n"
-                "==============\n",
+         .log =
+             SettingsBlock({.message = "100% {item name} %s %d %n %%", .fallbackMessage = "%s%x"}),
          .stored = {.message = "100% {item name} %s %d %n %%", .fallbackMessage = "%s%x"}},
         {.name = "EmptyValues",
          .file = "[Main]\r\nMessage=\r\nFallbackMessage=\r\nQuestItemOverrideKey=\r\n"
                  "PickRandomMessage=1\r\n[Random Messages]\r\nMessage01=\r\nMessage02=second\r\n",
-         .log = "== Settings ==\n"
-                "Message = ''\n"
-                "FallbackMessage = ''\n"
-                "QuestItemOverrideKey = 0x0\n"
-                "DetailedLog = 0\n"
-                "ShowMessageBox = 0\n"
-                "PickRandomMessage = 1\n"
-                "Random Messages Loaded: 1\n"
-                "==============\n",
+         .log = SettingsBlock({.message = "",
+                               .fallbackMessage = "",
+                               .pickRandomMessage = true,
+                               .randomMessages = 1}),
          .stored =
              {.message = "", .fallbackMessage = "", .pickRandomMessage = true, .pool = {"second"}},
          .seeded = true},

@@ -11,13 +11,6 @@
 
 namespace testing_plugin {
 
-const PatchRow PatchRows[4] = {
-    {sim::SiteA, {0xA1, 0x0C, 0x95, 0xB1, 0x01}},
-    {sim::SiteB, {0xA1, 0x0C, 0x95, 0xB1, 0x01}},
-    {sim::SiteAFollowOn, {0x6A, 0x01, 0x6A, 0x00, 0x50}},
-    {sim::SiteBFollowOn, {0x6A, 0x01, 0x6A, 0x00, 0x50}},
-};
-
 void PluginRun::SetUp() {
     folder = testing_files::FreshFolder();
     game = testing_files::Join(folder, "Game");

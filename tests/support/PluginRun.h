@@ -1,32 +1,21 @@
 // One run of the real tamsorrel.dll in the plugin host, in a process of its own: a game folder and
 // a Documents folder inside a fresh scratch folder, the game's message-box word in its cell, the
-// DLL mapped, the protection calls recorded from then on. For the programs that load the plugin.
+// DLL mapped, the protection calls recorded from then on. For the programs that load the plugin;
+// with the rows of the patch sites (PatchRows.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "ExtenderRecords.h"
 #include "GameImage.h"
 #include "GameRecords.h"
+#include "PatchRows.h"
 #include "PluginHost.h"
 
 namespace testing_plugin {
-
-using Bytes = std::vector<std::uint8_t>;
-
-// The game's code at the four patch sites as the plugin is built against it, in the order of
-// verification and installation.
-struct PatchRow {
-    std::uintptr_t address;
-    Bytes unpatched;
-};
-extern const PatchRow PatchRows[4];
-
-inline constexpr unsigned long GameCodeProtection = 0x20; // PAGE_EXECUTE_READ
 
 // What the game's data cell holds for its message-box routine when the DLL is mapped.
 inline constexpr std::uint32_t GameMessageBoxWord = 0x00C0FFEE;

@@ -68,10 +68,11 @@ NoticeValues ViewOf(const AuthorValues& values) {
 
 std::string LongTemplate() {
     // Every other placeholder a line break, as a long notice is laid out in lines.
-    const std::string_view cycle[] = {
-        ItemNamePlaceholder,      LineBreakPlaceholder, QuestNamePlaceholder,   LineBreakPlaceholder,
-        ItemFormIdPlaceholder,    LineBreakPlaceholder, QuestFormIdPlaceholder, LineBreakPlaceholder,
-        QuestEditorIdPlaceholder, LineBreakPlaceholder};
+    const std::string_view cycle[] = {ItemNamePlaceholder,      LineBreakPlaceholder,
+                                      QuestNamePlaceholder,     LineBreakPlaceholder,
+                                      ItemFormIdPlaceholder,    LineBreakPlaceholder,
+                                      QuestFormIdPlaceholder,   LineBreakPlaceholder,
+                                      QuestEditorIdPlaceholder, LineBreakPlaceholder};
     std::string text;
     for (int i = 0; i < 50; ++i) {
         if (i > 0) {

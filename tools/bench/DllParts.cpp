@@ -18,8 +18,8 @@ bool TakesNoRoom(const std::string& section) {
 // "libkernel32s01471.o", "libkernel32h.o", "libmsvcrt_defs00141.o": the members of an import
 // library, which hold the import tables and a jump through them per function.
 bool IsImportMember(const std::string& member) {
-    if (member.rfind("lib", 0) != 0 || member.find('-') != std::string::npos ||
-        member.size() < 6 || member.compare(member.size() - 2, 2, ".o") != 0) {
+    if (member.rfind("lib", 0) != 0 || member.find('-') != std::string::npos || member.size() < 6 ||
+        member.compare(member.size() - 2, 2, ".o") != 0) {
         return false;
     }
     std::string stem = member.substr(0, member.size() - 2);
@@ -45,7 +45,8 @@ std::string PartOf(const std::string& section, const std::string& file) {
         return "plugin's code: " + file.substr(0, file.find('/')) + "/";
     }
     const std::size_t open = file.rfind('(');
-    if (open != std::string::npos && IsImportMember(file.substr(open + 1, file.size() - open - 2))) {
+    if (open != std::string::npos &&
+        IsImportMember(file.substr(open + 1, file.size() - open - 2))) {
         return "imports from Windows DLLs";
     }
     if (file.find("libstdc++") != std::string::npos) {

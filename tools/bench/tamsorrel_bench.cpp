@@ -184,14 +184,13 @@ RefusalIds RegisterRefusals(const BenchWorld& world) {
     ids.defaultTemplate = Refusal("Refusal via RefusalStubA: default template", {world.held},
                                   sim::SiteABehindNotice, {notice});
 
-    ids.longTemplate = Refusal("Refusal: 599-byte template, 50 placeholders",
-                               {world.held, LongTemplate()}, sim::SiteABehindNotice,
-                               {ExpandFromStart(LongTemplate(), values).substr(0, 599)});
+    ids.longTemplate =
+        Refusal("Refusal: 599-byte template, 50 placeholders", {world.held, LongTemplate()},
+                sim::SiteABehindNotice, {ExpandFromStart(LongTemplate(), values).substr(0, 599)});
 
-    ids.sixPasses =
-        Refusal("Refusal: template for the six passes (\"{{quest name}}\")",
-                {world.held, SixPassTemplate()}, sim::SiteABehindNotice,
-                {ExpandWithRegex(SixPassTemplate(), BuildRegexPasses(values))});
+    ids.sixPasses = Refusal("Refusal: template for the six passes (\"{{quest name}}\")",
+                            {world.held, SixPassTemplate()}, sim::SiteABehindNotice,
+                            {ExpandWithRegex(SixPassTemplate(), BuildRegexPasses(values))});
 
     RefusalCase pool = {world.held};
     pool.pool = PoolTemplates();
@@ -221,8 +220,7 @@ RefusalIds RegisterRefusals(const BenchWorld& world) {
     RefusalCase withKey = {world.held};
     withKey.overrideKey = OverrideKey;
     withKey.keyDown = true;
-    ids.overrideDown =
-        Refusal("Refusal: override key down", withKey, sim::SiteAOverride, fallback);
+    ids.overrideDown = Refusal("Refusal: override key down", withKey, sim::SiteAOverride, fallback);
     // The key configured but up, asked of Wine's own GetAsyncKeyState: its cost comes on top of
     // every composed notice.
     withKey.keyDown = false;
@@ -641,13 +639,12 @@ int main(int argc, char** argv) {
     const std::vector<double> inPlaceRatios = linearity(scaling.inPlace);
     const std::vector<double> longerRatios = linearity(scaling.longer);
     for (std::size_t i = 0; i < scaling.sizes.size(); ++i) {
-        std::printf("  ReplaceAll %5zu KB, there and back: same length %.3f ns/byte, %.2fx linear; "
-                    "longer %.3f ns/byte, %.2fx linear (time per byte against 1 KB)\n",
-                    scaling.sizes[i] / 1024,
-                    Of(scaling.inPlace[i]).median / static_cast<double>(scaling.sizes[i]),
-                    inPlaceRatios[i],
-                    Of(scaling.longer[i]).median / static_cast<double>(scaling.sizes[i]),
-                    longerRatios[i]);
+        std::printf(
+            "  ReplaceAll %5zu KB, there and back: same length %.3f ns/byte, %.2fx linear; "
+            "longer %.3f ns/byte, %.2fx linear (time per byte against 1 KB)\n",
+            scaling.sizes[i] / 1024,
+            Of(scaling.inPlace[i]).median / static_cast<double>(scaling.sizes[i]), inPlaceRatios[i],
+            Of(scaling.longer[i]).median / static_cast<double>(scaling.sizes[i]), longerRatios[i]);
     }
     const double firstTouch = Of(scaling.freshBlock).median - Of(scaling.keptBlock).median;
     const double largestLonger = Of(scaling.longer.back()).median;
@@ -667,8 +664,8 @@ int main(int argc, char** argv) {
     std::printf("  Start-up, full 99-entry pool against no settings file: %.1fx\n",
                 Of(startFull).median / Of(startNone).median);
 
-    std::printf("\nDLL: %s, %ju bytes; its parts, from the linker map beside it:\n\n",
-                dll.c_str(), dllSize);
+    std::printf("\nDLL: %s, %ju bytes; its parts, from the linker map beside it:\n\n", dll.c_str(),
+                dllSize);
     std::printf("| %-40s | %6s |\n|%s|-------:|\n", "Part", "Bytes", std::string(42, '-').c_str());
     for (const DllPart& part : dllParts) {
         std::printf("| %-40s | %6ju |\n", part.name.c_str(), part.bytes);

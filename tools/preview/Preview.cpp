@@ -1,14 +1,16 @@
-// tamsorrel-preview: the real plugin in the simulated game, with the settings file of a given game
-// folder. It answers the plugin's query and load as the script extender does, lets the game refuse
-// an action on a few sample items at both refusal sites, and shows what the player would see and
-// what the plugin wrote to its log. It warns about settings that the plugin takes without a word.
+// tamsorrel-preview: the real plugin in the simulated game, with a mod author's settings file. It
+// answers the plugin's query and load as the script extender does, lets the game refuse an action
+// on a few sample items at both refusal sites, and shows what the player would see and what the
+// plugin wrote to its log. It warns about settings that the plugin takes without a word.
 //
-//   tamsorrel-preview <game folder> [--key] [--dll <tamsorrel.dll>]
+//   tamsorrel-preview <folder or settings file> [--key] [--dll <tamsorrel.dll>]
+//
+// A plain Windows program: it writes nothing into the folders it is given, only into a scratch
+// folder of its own under the temporary folder, which it removes again.
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,60 +19,109 @@
 #include <windows.h>
 
 #include "GameImage.h"
+#include "Places.h"
 #include "PluginHost.h"
 #include "SampleItems.h"
+#include "Settings.h"
 #include "SettingsCheck.h"
+#include "SettingsFile.h"
+#include "SettingsReading.h"
 #include "WindowsDoubles.h"
 
 namespace {
 
+using namespace preview;
+
 constexpr int PluginRefused = 1;
-constexpr int CannotRun = 2; // wrong arguments, no plugin, no readable game folder
+constexpr int CannotRun = 2; // wrong arguments, no plugin, no settings file to be found or read
 
 constexpr const char* Usage =
-    "usage: tamsorrel-preview <game folder> [--key] [--dll <tamsorrel.dll>]\n"
-    "  <game folder>  the folder holding Data\\SKSE\\Plugins\\tamsorrel.ini (the game's folder)\n"
-    "  --key          the player holds the override key at every refusal\n"
-    "  --dll <file>   the plugin to run (default: the one built beside this program)\n";
+    "usage: tamsorrel-preview <folder or file> [--key] [--dll <tamsorrel.dll>]\n"
+    "Shows what the tamsorrel plugin does with a settings file, before you start the game.\n"
+    "  <folder or file>  the game's folder, its Data folder, a mod folder of a mod manager (one\n"
+    "                    that holds SKSE\\Plugins), or the settings file tamsorrel.ini itself\n"
+    "  --key             the player holds the override key at every refusal\n"
+    "  --dll <file>      the plugin to run (default: tamsorrel.dll beside the settings file)\n"
+    "  --help            this text\n";
 
-constexpr const char* SettingsFile = "Data\\SKSE\\Plugins\\tamsorrel.ini";
 constexpr const char* LogFile = "Documents\\My Games\\Skyrim\\SKSE\\tamsorrel.log";
+
+// Text goes out as the code page's bytes; on a console it is shown in the console's own
+// characters, so that what Notepad shows in the settings file looks the same here.
+void Write(FILE* stream, const std::string& text) {
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        std::fflush(stream);
+        const std::wstring wide = FromCodePage(text);
+        DWORD written = 0;
+        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    } else {
+        std::fwrite(text.data(), 1, text.size(), stream);
+    }
+}
+
+std::string Format(const char* format, va_list args) {
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return text;
+}
+
+void Print(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+void Print(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Write(stdout, Format(format, args));
+    va_end(args);
+}
 
 void Complain(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
 void Complain(const char* format, ...) {
-    std::fputs("tamsorrel-preview: ", stderr);
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    Write(stderr, "tamsorrel-preview: " + Format(format, args) + "\n");
     va_end(args);
-    std::fputc('\n', stderr);
 }
 
 struct Options {
-    std::string gameFolder, dll;
+    std::string path, dll;
     bool key = false;
+    bool help = false;
 };
 
-bool ParseOptions(int argc, char** argv, Options& options) {
+// False, with the reason in `error`, for a command line that names no folder or file to run.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--key") {
+        if (argument == "--help" || argument == "-h" || argument == "/?") {
+            options.help = true;
+        } else if (argument == "--key") {
             options.key = true;
-        } else if (argument == "--dll" && i + 1 < argc) {
+        } else if (argument == "--dll") {
+            if (i + 1 == argc) {
+                error = "--dll needs the plugin's file after it";
+                return false;
+            }
             options.dll = argv[++i];
-        } else if (argument.rfind("--", 0) != 0 && options.gameFolder.empty()) {
-            options.gameFolder = argument;
-        } else {
+        } else if (argument.rfind("-", 0) == 0) {
+            error = "unknown option " + argument;
             return false;
+        } else if (!options.path.empty()) {
+            error = "one folder or file at a time: " + options.path + " and " + argument;
+            return false;
+        } else {
+            options.path = argument;
         }
     }
-    return !options.gameFolder.empty();
-}
-
-std::string FullPath(const std::string& path) {
-    char full[MAX_PATH];
-    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    return length > 0 && length < sizeof full ? std::string(full, length) : path;
+    if (options.path.empty() && !options.help) {
+        error = "name the game's folder, a mod folder or the settings file";
+        return false;
+    }
+    return true;
 }
 
 std::string SystemMessage(DWORD error) {
@@ -100,25 +151,26 @@ std::string VersionOf(const std::string& dll) {
 }
 
 bool ReadWhole(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    bytes.resize(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(in);
 }
 
-// A folder of this run's own under the temporary folder: the player's Documents folder for the
-// plugin, so that its log lands neither in the real Documents folder nor in the game folder.
-std::string MakeScratchFolder() {
-    char temp[MAX_PATH];
-    const DWORD length = GetTempPathA(sizeof temp, temp);
-    std::string folder =
-        std::string(temp, length) + "tamsorrel-preview-" + std::to_string(GetCurrentProcessId());
+bool WriteWhole(const std::string& path, const std::string& bytes) {
     std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    std::filesystem::create_directories(folder + "\\Documents", ignored);
-    return folder;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+bool UnderWine() {
+    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 // What the plugin prints on standard output (the same lines as its log) goes to a file while it
@@ -145,11 +197,11 @@ void EndPluginOutput() {
     }
 }
 
-// The text as the player reads it: its lines one under the other, behind the label.
-void PrintShown(const std::string& label, const std::string& text) {
-    const std::string lead = "       " + label;
+// The text as the player reads it: its lines one under the other, the first behind the lead, the
+// others behind blanks as wide as the lead.
+void PrintShown(const std::string& lead, const std::string& text) {
     if (text.empty()) {
-        std::printf("%s(an empty text)\n", lead.c_str());
+        Print("%s(an empty text)\n", lead.c_str());
         return;
     }
     std::size_t start = 0;
@@ -158,8 +210,8 @@ void PrintShown(const std::string& label, const std::string& text) {
         if (end == std::string::npos) {
             end = text.size();
         }
-        std::printf("%s%s\n", first ? lead.c_str() : std::string(lead.size(), ' ').c_str(),
-                    text.substr(start, end - start).c_str());
+        Print("%s%s\n", first ? lead.c_str() : std::string(lead.size(), ' ').c_str(),
+              text.substr(start, end - start).c_str());
         start = end + 1;
     }
 }
@@ -175,7 +227,7 @@ void PrintLines(const std::string& text) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        std::printf(line.empty() ? "\n" : "  %s\n", line.c_str());
+        Print(line.empty() ? "\n" : "  %s\n", line.c_str());
         start = end + 1;
     }
 }
@@ -183,12 +235,13 @@ void PrintLines(const std::string& text) {
 struct Refusal {
     std::string label; // how it was shown, padded
     std::string text;
+    bool composed; // the plugin's own text, not the fallback, an override or nothing
 };
 
 Refusal Refuse(std::uintptr_t site, std::uintptr_t overrideContinuation,
-               const InventoryEntry* entry) {
+               const preview::SampleItem& sample) {
     sim::ClearCalls();
-    const sim::Resumed resumed = sim::RefuseAt(site, entry);
+    const sim::Resumed resumed = sim::RefuseAt(site, sample.entry);
     const sim::GameCalls& calls = sim::Calls();
     if (resumed.at == overrideContinuation) {
         const std::vector<int>& asked = sim::KeysAsked();
@@ -197,15 +250,183 @@ Refusal Refuse(std::uintptr_t site, std::uintptr_t overrideContinuation,
             std::snprintf(key, sizeof key, " 0x%02X", static_cast<unsigned>(asked.back()));
         }
         return {"override     ",
-                std::string("key") + key + " held: the action goes ahead, nothing is shown"};
+                std::string("key") + key + " held: the action goes ahead, nothing is shown", false};
     }
+    const bool composed = sample.heldByQuest;
     if (!calls.messageBoxes.empty()) {
-        return {"message box  ", calls.messageBoxes.back().text};
+        return {"message box  ", calls.messageBoxes.back().text, composed};
     }
     if (!calls.notices.empty()) {
-        return {"notice       ", calls.notices.back().text};
+        return {"notice       ", calls.notices.back().text, composed};
     }
-    return {"             ", "nothing is shown"};
+    return {"             ", "nothing is shown", false};
+}
+
+// The refusals of every sample item at both sites, in that order.
+std::vector<Refusal> RefuseAll(const std::vector<SampleItem>& samples) {
+    std::vector<Refusal> refusals;
+    for (const SampleItem& sample : samples) {
+        refusals.push_back(Refuse(sim::SiteA, sim::SiteAOverride, sample));
+        refusals.push_back(Refuse(sim::SiteB, sim::SiteBOverride, sample));
+    }
+    return refusals;
+}
+
+// The folders of one run of the plugin: a game folder with the settings file, and the player's
+// Documents folder for its log.
+struct RunFolders {
+    std::string game, documents;
+};
+
+RunFolders PrepareRun(const std::string& folder, const std::string* settings) {
+    const RunFolders run{folder + "\\game", folder + "\\Documents"};
+    std::error_code ignored;
+    std::filesystem::create_directories(run.documents, ignored);
+    std::filesystem::create_directories(run.game, ignored);
+    if (settings) {
+        WriteWhole(run.game + "\\" + SettingsFilePath, *settings);
+    }
+    sim::UseFolders(run.game, run.documents);
+    return run;
+}
+
+bool QueryAndLoad(const sim::LoadedPlugin& plugin, bool& accepted) {
+    const ExtenderInterface host = sim::HostRecord();
+    PluginDescription description{};
+    accepted = plugin.query(&host, &description);
+    return accepted && plugin.load(&host);
+}
+
+// A value written so that the reader hands it back exactly: in quotes when it starts or ends
+// with a blank or a quote; a value that fills the reader's buffer gets one more character before
+// the closing quote, as the reader would take off the last one of the value itself.
+std::wstring AsValue(const std::wstring& text) {
+    const auto special = [](wchar_t c) {
+        return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A || c == L'"' || c == L'\'';
+    };
+    if (text.empty() || (!special(text.front()) && !special(text.back()))) {
+        return text;
+    }
+    return L"\"" + text + (text.size() >= MaxSettingLength ? L"x\"" : L"\"");
+}
+
+// With random choice on, what the plugin makes of each message of the pool for the items held by
+// a quest: a fresh copy of the plugin, loaded from a file of its own, with that message as its
+// template, in a game of its own. The game picks one of them at random at each refusal.
+std::vector<std::vector<Refusal>> FillEachMessage(const std::string& dll,
+                                                  const std::string& scratch,
+                                                  const std::vector<PoolEntry>& pool,
+                                                  const std::vector<SampleItem>& samples) {
+    std::vector<std::vector<Refusal>> filled;
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        const std::string folder = scratch + "\\pool\\" + pool[i].key;
+        const std::string copy = folder + "\\tamsorrel-" + pool[i].key + ".dll";
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        std::filesystem::copy_file(dll, copy, ignored);
+        // In UTF-16, so that every character of the message comes back as it was read.
+        const std::wstring text = L"\xFEFF[" + FromCodePage(MainSection) + L"]\r\n" +
+                                  FromCodePage(MessageKey) + L"=" +
+                                  AsValue(FromCodePage(pool[i].text)) + L"\r\n";
+        const std::string settings(reinterpret_cast<const char*>(text.data()),
+                                   text.size() * sizeof(wchar_t));
+        PrepareRun(folder, &settings);
+        sim::RestoreSiteCode(); // the game as it was before any plugin changed it
+        const sim::LoadedPlugin plugin = sim::LoadPlugin(copy);
+        bool accepted = false;
+        BeginPluginOutput(folder + "\\standard output.txt");
+        const bool loaded = plugin.query && plugin.load && QueryAndLoad(plugin, accepted);
+        filled.push_back(loaded ? RefuseAll(samples) : std::vector<Refusal>{});
+        EndPluginOutput();
+        if (plugin.module) {
+            FreeLibrary(static_cast<HMODULE>(plugin.module));
+        }
+    }
+    return filled;
+}
+
+// A folder of this run's own under the temporary folder.
+std::string MakeScratchFolder() {
+    char temp[MAX_PATH];
+    const DWORD length = GetTempPathA(sizeof temp, temp);
+    std::string folder =
+        std::string(temp, length) + "tamsorrel-preview-" + std::to_string(GetCurrentProcessId());
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
+const char* EncodingName(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Utf8WithMark:
+        return " (UTF-8 with byte-order mark)";
+    case Encoding::Utf16Le:
+        return " (UTF-16)";
+    case Encoding::Utf16Be:
+        return " (UTF-16, big-endian)";
+    default:
+        return "";
+    }
+}
+
+// Warnings about the file's name: the plugin reads only tamsorrel.ini, and Windows hides the
+// extension of a tamsorrel.ini.txt.
+std::vector<std::string> CheckFileName(const Place& place, bool hasSettings) {
+    const std::string expected =
+        place.pluginFolder + "\\" + std::filesystem::path(SettingsFilePath).filename().string();
+    const std::string name = std::filesystem::path(place.settingsFile).filename().string();
+    const std::string wanted = std::filesystem::path(expected).filename().string();
+    const bool hidden = GetFileAttributesA((expected + ".txt").c_str()) != INVALID_FILE_ATTRIBUTES;
+    std::vector<std::string> warnings;
+    if (hasSettings && _stricmp(name.c_str(), wanted.c_str()) != 0) {
+        warnings.push_back("the plugin reads only a file named " + wanted + ", never " + name +
+                           (_stricmp(name.c_str(), (wanted + ".txt").c_str()) == 0
+                                ? " (Windows hides its .txt)"
+                                : "") +
+                           ": rename it; what follows shows it as if it were named so");
+    } else if (!hasSettings && hidden) {
+        warnings.push_back("there is no " + wanted + ", but a " + wanted +
+                           ".txt, which Windows "
+                           "shows as " +
+                           wanted +
+                           " when it hides extensions: the plugin never "
+                           "reads it; rename it to " +
+                           wanted);
+    } else if (hidden) {
+        warnings.push_back("beside " + wanted + " lies a " + wanted +
+                           ".txt, which the plugin never "
+                           "reads");
+    }
+    return warnings;
+}
+
+// The values in which the game's reading and Wine's differ, as the game reads them.
+std::vector<std::string> GameReadsOtherwise(const PluginReading& game, const PluginReading& wine) {
+    std::vector<std::string> lines;
+    const auto text = [&](const char* key, const std::string& g, const std::string& w) {
+        if (g != w) {
+            lines.push_back(std::string(key) + " = '" + g + "'");
+        }
+    };
+    const auto flag = [&](const char* key, bool g, bool w) {
+        if (g != w) {
+            lines.push_back(std::string(key) + " = " + (g ? "1" : "0"));
+        }
+    };
+    text(MessageKey, game.message, wine.message);
+    text(FallbackMessageKey, game.fallbackMessage, wine.fallbackMessage);
+    text(QuestItemOverrideKeyKey, game.overrideKeyText, wine.overrideKeyText);
+    flag(DetailedLogKey, game.detailedLog, wine.detailedLog);
+    flag(ShowMessageBoxKey, game.showMessageBox, wine.showMessageBox);
+    flag(PickRandomMessageKey, game.pickRandomMessage, wine.pickRandomMessage);
+    if (game.pool != wine.pool) {
+        lines.push_back(std::to_string(game.pool.size()) + " messages in [" + PoolSection + "]");
+        for (const PoolEntry& entry : game.pool) {
+            lines.push_back("  " + entry.key + " = '" + entry.text + "'");
+        }
+    }
+    return lines;
 }
 
 } // namespace
@@ -216,57 +437,53 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stderr), _O_BINARY);
 
     Options options;
-    if (!ParseOptions(argc, argv, options)) {
-        std::fputs(Usage, stderr);
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        Complain("%s", error.c_str());
+        Write(stderr, Usage);
         return CannotRun;
     }
-    sim::InitGameImage();
+    if (options.help) {
+        Print("%s", Usage);
+        return 0;
+    }
 
-    const std::string game = FullPath(options.gameFolder);
-    const DWORD gameAttributes = GetFileAttributesA(game.c_str());
-    if (gameAttributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-            Complain("there is no game folder %s", game.c_str());
-        } else {
-            Complain("cannot read the game folder %s: %s", game.c_str(),
-                     SystemMessage(error).c_str());
-        }
+    Place place;
+    if (!FindPlace(options.path, place, error)) {
+        Complain("%s", error.c_str());
         return CannotRun;
     }
-    if (!(gameAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        Complain("%s is a file, not a game folder", game.c_str());
-        return CannotRun;
-    }
-    WIN32_FIND_DATAA found;
-    const HANDLE listing = FindFirstFileA((game + "\\*").c_str(), &found);
-    if (listing == INVALID_HANDLE_VALUE) {
-        Complain("cannot read the game folder %s: %s", game.c_str(),
-                 SystemMessage(GetLastError()).c_str());
-        return CannotRun;
-    }
-    FindClose(listing);
-
-    const std::string settingsPath = sim::SettingsFilePath(game);
-    const DWORD settingsAttributes = GetFileAttributesA(settingsPath.c_str());
+    const DWORD settingsAttributes = GetFileAttributesA(place.settingsFile.c_str());
     const bool hasSettings = settingsAttributes != INVALID_FILE_ATTRIBUTES;
     std::string settingsText;
     if (hasSettings && (settingsAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        Complain("%s is a folder, not a settings file", settingsPath.c_str());
+        Complain("%s is a folder, not a settings file", place.settingsFile.c_str());
         return CannotRun;
     }
-    if (hasSettings && !ReadWhole(settingsPath, settingsText)) {
-        Complain("cannot read the settings file %s", settingsPath.c_str());
+    if (hasSettings && !ReadWhole(place.settingsFile, settingsText)) {
+        Complain("cannot read the settings file %s", place.settingsFile.c_str());
         return CannotRun;
     }
 
-    const std::string dll = FullPath(
-        options.dll.empty() ? sim::ProgramFolder() + "\\" TAMSORREL_PLUGIN_FROM_TOOL : options.dll);
-    if (GetFileAttributesA(dll.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        Complain("no plugin at %s: build it with scripts/build, or name it with --dll",
+    const std::string dll =
+        FullPath(options.dll.empty() ? place.pluginFolder + "\\tamsorrel.dll" : options.dll);
+    const DWORD dllAttributes = GetFileAttributesA(dll.c_str());
+    if (dllAttributes == INVALID_FILE_ATTRIBUTES) {
+        Complain(options.dll.empty()
+                     ? "no plugin at %s: install the mod there, or name the plugin with --dll"
+                     : "no plugin at %s",
                  dll.c_str());
         return CannotRun;
     }
+    if (dllAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        Complain("%s is a folder, not the plugin", dll.c_str());
+        return CannotRun;
+    }
+    if (const std::string problem = DllProblem(dll); !problem.empty()) {
+        Complain("%s %s; name tamsorrel.dll with --dll", dll.c_str(), problem.c_str());
+        return CannotRun;
+    }
+    sim::InitGameImage();
     const sim::LoadedPlugin plugin = sim::LoadPlugin(dll);
     if (!plugin.module) {
         Complain("cannot load %s: %s", dll.c_str(), SystemMessage(GetLastError()).c_str());
@@ -278,32 +495,51 @@ int main(int argc, char** argv) {
         return CannotRun;
     }
 
-    std::printf("tamsorrel preview\n");
-    std::printf("  game folder:   %s\n", game.c_str());
-    if (hasSettings) {
-        std::printf("  settings file: %s\n", SettingsFile);
-    } else if (GetFileAttributesA((game + "\\Data").c_str()) == INVALID_FILE_ATTRIBUTES) {
-        std::printf("  settings file: none, and no Data folder: is this the game's folder, the "
-                    "one holding TESV.exe?\n");
-    } else {
-        std::printf("  settings file: none, so the plugin uses its built-in values\n");
+    // The file as the game reads it, and as the plugin reads it in this run.
+    const IniFile gameIni = ReadIni(settingsText, Reader::Windows);
+    const bool wine = UnderWine();
+    const IniFile runIni = wine ? ReadIni(settingsText, Reader::Wine) : gameIni;
+    const PluginReading gameReading = ReadAsThePlugin(gameIni);
+    const PluginReading runReading = ReadAsThePlugin(runIni);
+
+    Print("tamsorrel preview %s\n", TAMSORREL_VERSION);
+    if (!place.folder.empty()) {
+        Print("  folder:        %s, %s\n", place.folder.c_str(), place.kind);
     }
-    std::printf("  plugin:        %s, %s\n", dll.c_str(), VersionOf(dll).c_str());
-    std::printf("  override key:  %s\n",
-                options.key ? "held (--key)" : "not held (--key holds it)");
     if (hasSettings) {
-        const std::vector<std::string> warnings = preview::CheckSettings(settingsText);
-        std::printf(warnings.empty() ? "\nNo warnings about the settings file.\n"
-                                     : "\nWarnings about the settings file:\n");
-        for (const std::string& warning : warnings) {
-            std::printf("  %s\n", warning.c_str());
+        Print("  settings file: %s%s\n", place.settingsFile.c_str(),
+              EncodingName(gameIni.encoding));
+    } else {
+        Print("  settings file: none at %s, so the plugin uses its built-in values\n",
+              place.settingsFile.c_str());
+    }
+    Print("  plugin:        %s, %s\n", dll.c_str(), VersionOf(dll).c_str());
+    Print("  override key:  %s\n", options.key ? "held (--key)" : "not held (--key holds it)");
+
+    std::vector<std::string> warnings = CheckFileName(place, hasSettings);
+    if (hasSettings) {
+        const std::vector<std::string> content = CheckSettings(gameIni);
+        warnings.insert(warnings.end(), content.begin(), content.end());
+    }
+    if (hasSettings || !warnings.empty()) {
+        Print(warnings.empty() ? "\nNo warnings about the settings file.\n"
+                               : "\nWarnings about the settings file:\n");
+    }
+    for (const std::string& warning : warnings) {
+        Print("  %s\n", warning.c_str());
+    }
+    if (wine && !(gameReading == runReading)) {
+        Print("\nThis preview runs under Wine, whose reader skips the byte-order mark and decodes "
+              "the file as UTF-8, and the plugin below reads it so. The game, on Windows, reads "
+              "the mark as part of line 1 and the file byte by byte, and so reads otherwise:\n");
+        for (const std::string& line : GameReadsOtherwise(gameReading, runReading)) {
+            Print("  %s\n", line.c_str());
         }
     }
     std::fflush(stdout);
 
     const std::string scratch = MakeScratchFolder();
-    const std::string documents = scratch + "\\Documents";
-    sim::UseFolders(game, documents);
+    const RunFolders run = PrepareRun(scratch, hasSettings ? &settingsText : nullptr);
     sim::ReplaceKeyState();
     if (options.key) {
         // Whatever code the plugin asks for, a real key is down; a code of no key never is.
@@ -311,52 +547,71 @@ int main(int argc, char** argv) {
             sim::SetKeyDown(code, true);
         }
     }
-    const std::vector<preview::SampleItem> samples = preview::MakeSampleItems();
-    const ExtenderInterface host = sim::HostRecord();
-    PluginDescription description{};
+    const std::vector<SampleItem> samples = MakeSampleItems();
 
     BeginPluginOutput(scratch + "\\standard output.txt");
-    const bool accepted = plugin.query(&host, &description);
-    const bool loaded = accepted && plugin.load(&host);
-    std::vector<Refusal> refusals;
-    if (loaded) {
-        for (const preview::SampleItem& sample : samples) {
-            refusals.push_back(Refuse(sim::SiteA, sim::SiteAOverride, sample.entry));
-            refusals.push_back(Refuse(sim::SiteB, sim::SiteBOverride, sample.entry));
-        }
-    }
+    bool accepted = false;
+    const bool loaded = QueryAndLoad(plugin, accepted);
+    const std::vector<Refusal> refusals = loaded ? RefuseAll(samples) : std::vector<Refusal>{};
     EndPluginOutput();
+    std::string log;
+    const bool logged = ReadWhole(sim::LogFilePath(run.documents), log);
+    std::string printed;
+    ReadWhole(scratch + "\\standard output.txt", printed);
+
+    const bool random = loaded && runReading.pickRandomMessage && !runReading.pool.empty();
+    const std::vector<std::vector<Refusal>> filled =
+        random ? FillEachMessage(dll, scratch, runReading.pool, samples)
+               : std::vector<std::vector<Refusal>>{};
 
     if (!loaded) {
-        std::printf("\nThe plugin refused to run (%s returned false): its log tells why.\n",
-                    accepted ? "SKSEPlugin_Load" : "SKSEPlugin_Query");
+        Print("\nThe plugin refused to run (%s returned false): its log tells why.\n",
+              accepted ? "SKSEPlugin_Load" : "SKSEPlugin_Query");
     } else {
-        std::printf("\nWhat the player sees when the game refuses an action on\n");
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            std::printf("  %u. %s\n", static_cast<unsigned>(i + 1), samples[i].description.c_str());
-            PrintShown("site A  " + refusals[2 * i].label, refusals[2 * i].text);
-            PrintShown("site B  " + refusals[2 * i + 1].label, refusals[2 * i + 1].text);
+        if (random) {
+            Print("\n%s is on: at each refusal the game picks one of the %u messages of [%s] at "
+                  "random. Each is shown here.\n",
+                  PickRandomMessageKey, static_cast<unsigned>(runReading.pool.size()), PoolSection);
+        }
+        Print("\nWhat the player sees when the game refuses an action on\n");
+        for (std::size_t i = 0; i < refusals.size(); ++i) {
+            if (i % 2 == 0) {
+                Print("  %u. %s\n", static_cast<unsigned>(i / 2 + 1),
+                      samples[i / 2].description.c_str());
+            }
+            const std::string lead =
+                std::string("       site ") + (i % 2 ? "B" : "A") + "  " + refusals[i].label;
+            if (!random || !refusals[i].composed) {
+                PrintShown(lead, refusals[i].text);
+                continue;
+            }
+            for (std::size_t entry = 0; entry < filled.size(); ++entry) {
+                const std::string text = filled[entry].empty()
+                                             ? "(this copy of the plugin did not load)"
+                                             : filled[entry][i].text;
+                PrintShown((entry == 0 ? lead : std::string(lead.size(), ' ')) +
+                               runReading.pool[entry].key + "  ",
+                           text);
+            }
         }
         if (options.key && sim::KeysAsked().empty()) {
-            std::printf("  --key changes nothing: QuestItemOverrideKey is 0, so the plugin asks "
-                        "for no key.\n");
+            Print("  --key changes nothing: %s is 0, so the plugin asks for no key.\n",
+                  QuestItemOverrideKeyKey);
         }
     }
 
-    std::string log;
-    if (ReadWhole(sim::LogFilePath(documents), log)) {
-        std::printf("\nThe plugin's log, %s:\n", LogFile);
+    if (logged) {
+        Print("\nThe plugin's log, %s:\n", LogFile);
         PrintLines(log);
     } else {
-        std::string printed;
-        ReadWhole(scratch + "\\standard output.txt", printed);
-        std::printf("\nThe plugin opened no log file; it printed:\n");
+        Print("\nThe plugin opened no log file; it printed:\n");
         PrintLines(printed);
     }
     std::fflush(stdout);
 
     // The plugin keeps its log open for the life of the process; close it to clear up.
     _fcloseall();
+    SetCurrentDirectoryA(scratch.substr(0, scratch.find_last_of('\\')).c_str());
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
     return loaded ? 0 : PluginRefused;

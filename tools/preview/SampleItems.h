@@ -12,6 +12,7 @@ namespace preview {
 struct SampleItem {
     std::string description; // what the item is, for the reader of the preview
     const InventoryEntry* entry;
+    bool heldByQuest;
 };
 
 std::vector<SampleItem> MakeSampleItems();

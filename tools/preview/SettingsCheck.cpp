@@ -4,41 +4,40 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string_view>
+
+#include "NoticeText.h"
+#include "Settings.h"
+#include "SettingsFile.h"
 
 namespace preview {
 namespace {
-
-constexpr std::size_t MaxValueLength = 599; // the reader's buffer holds 600 bytes
-constexpr const char* MainSection = "Main";
-constexpr const char* PoolSection = "Random Messages";
-constexpr const char* MainKeys[] = {"Message",     "FallbackMessage", "QuestItemOverrideKey",
-                                    "DetailedLog", "ShowMessageBox",  "PickRandomMessage"};
-constexpr const char* Placeholders[] = {"{br}",         "{item name}",    "{item formid}",
-                                        "{quest name}", "{quest formid}", "{quest editorid}"};
-
-struct Key {
-    int line;
-    std::string name, value;
-};
-
-struct Section {
-    int line;
-    std::string name;
-    std::vector<Key> keys;
-};
 
 struct Warning {
     int line; // 0: none
     std::string text;
 };
 
-std::string Trim(std::string_view text) {
-    const std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos) {
-        return {};
+// The warnings of one file. Only the first few hundred of a huge file are kept; all are counted.
+struct Warnings {
+    std::vector<Warning> kept;
+    std::size_t count = 0;
+    bool keepAll = false;
+
+    // The warnings about lines come in the order of the lines; those about the values that the
+    // plugin reads come last, are few and are never left out (keepAll).
+    void Add(int line, std::string text) {
+        if (++count <= 4 * MaxWarnings || keepAll) {
+            kept.push_back({line, std::move(text)});
+        }
     }
-    return std::string(text.substr(start, text.find_last_not_of(" \t") - start + 1));
+    // Whether a further warning about a line would be left out: then it is only counted.
+    bool Full() const { return count >= 4 * MaxWarnings && !keepAll; }
+};
+
+std::string Narrow(std::wstring_view text) {
+    return ToCodePage(text);
 }
 
 std::string Lower(std::string text) {
@@ -48,9 +47,23 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// The profile reader matches section and key names regardless of case.
-bool SameName(const std::string& a, const std::string& b) {
-    return Lower(a) == Lower(b);
+std::string Trim(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(start, text.find_last_not_of(" \t") - start + 1));
+}
+
+// Lower case, without blanks, underscores and hyphens: how near a name is meant.
+std::string Squeezed(std::string_view text) {
+    std::string squeezed;
+    for (const char c : text) {
+        if (c != ' ' && c != '\t' && c != '_' && c != '-') {
+            squeezed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return squeezed;
 }
 
 std::size_t Distance(const std::string& a, const std::string& b) {
@@ -70,161 +83,152 @@ std::size_t Distance(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
+// Within two edits of each other; names of very different lengths are not compared at all.
+bool Near(const std::string& a, const std::string& b) {
+    const std::size_t longer = std::max(a.size(), b.size());
+    const std::size_t shorter = std::min(a.size(), b.size());
+    return longer - shorter <= 2 && longer <= 64 && Distance(a, b) <= 2;
+}
+
 // " (did you mean X?)" for a name close to one of the known ones.
 template <typename Names>
 std::string Suggestion(const std::string& name, const Names& known, const char* before = "",
                        const char* after = "") {
-    for (const std::string candidate : known) {
-        if (Distance(Lower(name), Lower(candidate)) <= 2) {
-            return std::string(" (did you mean ") + before + candidate + after + "?)";
+    for (const std::string_view candidate : known) {
+        if (Near(Squeezed(name), Squeezed(candidate))) {
+            return std::string(" (did you mean ") + before + std::string(candidate) + after + "?)";
         }
     }
     return {};
 }
 
-// Sections and keys as the profile reader sees them: blanks around names and values dropped,
-// one pair of quotes around a value dropped, lines starting with ';' skipped.
-std::vector<Section> ReadSections(const std::string& text, std::vector<Warning>& warnings) {
-    std::vector<Section> sections;
-    int number = 0;
-    for (std::size_t start = 0; start <= text.size(); ++number) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string line = Trim(std::string_view(text).substr(start, end - start));
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line = Trim(line.substr(0, line.size() - 1));
-        }
-        const int lineNumber = number + 1;
-        if (line.empty() || line[0] == ';') {
-            continue;
-        }
-        if (line[0] == '[') {
-            const std::size_t close = line.find(']');
-            if (close == std::string::npos) {
-                warnings.push_back({lineNumber, line + " has no closing ]"});
-            }
-            sections.push_back({lineNumber, Trim(line.substr(1, close - 1)), {}});
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (equals == std::string::npos) {
-            warnings.push_back(
-                {lineNumber, "neither a section, a key nor a comment: the plugin ignores it"});
-            continue;
-        }
-        if (sections.empty()) {
-            warnings.push_back({lineNumber, "key outside any section: the plugin never reads it"});
-            continue;
-        }
-        std::string value = Trim(line.substr(equals + 1));
-        if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') &&
-            value.back() == value[0]) {
-            value = value.substr(1, value.size() - 2);
-        }
-        sections.back().keys.push_back({lineNumber, Trim(line.substr(0, equals)), value});
-    }
-    return sections;
-}
+const std::string PoolName = std::string("[") + PoolSection + "]";
 
-// The key of that name that the plugin reads: the first one in the first section of that name.
-const Key* Find(const std::vector<Section>& sections, const char* section, const char* key) {
-    for (const Section& s : sections) {
-        if (SameName(s.name, section)) {
-            for (const Key& k : s.keys) {
-                if (SameName(k.name, key)) {
-                    return &k;
-                }
-            }
-            return nullptr;
-        }
-    }
-    return nullptr;
+std::string PoolKey(int n) {
+    char key[16];
+    std::snprintf(key, sizeof key, PoolKeyFormat, n);
+    return key;
 }
 
 // The number of a pool key the plugin reads (Message01 to Message99), else 0.
 int PoolNumber(const std::string& name) {
-    const std::string lower = Lower(name);
-    if (lower.size() != 9 || lower.compare(0, 7, "message") != 0 ||
-        !std::isdigit(static_cast<unsigned char>(lower[7])) ||
-        !std::isdigit(static_cast<unsigned char>(lower[8]))) {
+    static const std::string first = PoolKey(1);
+    static const std::string stem = Lower(first.substr(0, first.size() - 2));
+    if (name.size() != first.size() || Lower(name).compare(0, stem.size(), stem) != 0 ||
+        !std::isdigit(static_cast<unsigned char>(name[stem.size()])) ||
+        !std::isdigit(static_cast<unsigned char>(name[stem.size() + 1]))) {
         return 0;
     }
-    return std::atoi(lower.c_str() + 7);
+    const int n = std::atoi(name.c_str() + stem.size());
+    return n >= 1 && n <= PoolKeys && Lower(PoolKey(n)) == Lower(name) ? n : 0;
 }
 
 // Why a key of the pool section is never read.
 std::string UnreadPoolKey(const std::string& name) {
+    const std::string stem = Lower(PoolKey(1)).substr(0, PoolKey(1).size() - 2);
     const std::string lower = Lower(name);
-    const std::string digits = lower.size() > 7 ? lower.substr(7) : std::string();
-    const bool numbered = lower.compare(0, 7, "message") == 0 && !digits.empty() &&
+    const std::string digits = lower.size() > stem.size() ? lower.substr(stem.size()) : "";
+    const bool numbered = lower.compare(0, stem.size(), stem) == 0 && !digits.empty() &&
                           digits.find_first_not_of("0123456789") == std::string::npos;
+    const std::string range = PoolKey(1) + " to " + PoolKey(PoolKeys);
     if (!numbered) {
-        return "unknown key " + name +
-               " in [Random Messages]: the plugin reads only Message01 to "
-               "Message99";
+        return "unknown key " + name + " in " + PoolName + ": the plugin reads only " + range;
     }
     if (digits.size() == 1 && digits != "0") {
-        return name + " is never read: pool keys have two digits, write Message0" + digits;
+        return name + " is never read: pool keys have two digits, write " +
+               PoolKey(std::atoi(digits.c_str()));
     }
-    return name + " is never read: the plugin reads Message01 to Message99 only";
+    return name + " is never read: the plugin reads " + range + " only";
 }
 
-std::string Squeezed(const std::string& text) {
-    std::string squeezed;
-    for (const char c : Lower(text)) {
-        if (c != ' ' && c != '\t') {
-            squeezed += c;
+std::string Hex(long code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%02lX", static_cast<unsigned long>(code));
+    return text;
+}
+
+// The placeholder that an unclosed brace starts to spell, if any: the longest one whose name the
+// text after the brace begins with, in any case and spacing.
+std::string_view Unclosed(std::string_view rest) {
+    std::string_view intended;
+    for (const std::string_view placeholder : Placeholders) {
+        const std::string name = Squeezed(placeholder.substr(1, placeholder.size() - 2));
+        if (Squeezed(rest).compare(0, name.size(), name) == 0 &&
+            placeholder.size() > intended.size()) {
+            intended = placeholder;
         }
     }
-    return squeezed;
+    return intended;
 }
 
-// Placeholders, cut values and stray comments in a text value.
-void CheckText(const Key& key, const std::string& label, bool expands,
-               std::vector<Warning>& warnings) {
-    const std::string& value = key.value;
+// Placeholders, cut values, stray comments and characters that the code page cannot hold in a
+// text value.
+void CheckText(const IniKey& key, const std::string& label, bool expands, Warnings& warnings) {
+    bool lost = false;
+    const std::string value = ToCodePage(Unquoted(key.value), &lost);
     for (std::size_t open = value.find('{'); open != std::string::npos;
          open = value.find('{', open + 1)) {
         const std::size_t close = value.find_first_of("{}", open + 1);
         if (close == std::string::npos || value[close] != '}') {
+            const std::string_view rest =
+                std::string_view(value).substr(open + 1, close - open - 1);
+            const std::string_view intended = Unclosed(rest);
+            if (!intended.empty()) {
+                // As much of the text as spells the placeholder.
+                const std::size_t spelt = Squeezed(intended).size() - 2;
+                std::size_t length = 0;
+                while (Squeezed(rest.substr(0, length)).size() < spelt) {
+                    ++length;
+                }
+                warnings.Add(key.line, "{" + std::string(rest.substr(0, length)) + " in " + label +
+                                           " has no closing }: it is shown as written; write " +
+                                           std::string(intended));
+            }
             continue;
         }
         const std::string group = value.substr(open, close - open + 1);
-        const char* intended = nullptr;
+        std::string_view intended, near;
         bool exact = false;
-        for (const char* placeholder : Placeholders) {
+        for (const std::string_view placeholder : Placeholders) {
             if (group == placeholder) {
                 exact = true;
                 intended = placeholder;
             } else if (Squeezed(group) == Squeezed(placeholder)) {
                 intended = placeholder;
+            } else if (Near(Squeezed(group), Squeezed(placeholder))) {
+                near = placeholder;
             }
         }
-        if (!expands && intended) {
-            warnings.push_back({key.line, group + " in " + label +
-                                              " is shown as written: placeholders are replaced "
-                                              "only in Message and in [Random Messages]"});
-        } else if (expands && intended && !exact) {
-            warnings.push_back({key.line, group + " in " + label +
-                                              " is shown as written: placeholders must match "
-                                              "exactly, write " +
-                                              intended});
-        } else if (expands && !intended) {
-            warnings.push_back(
-                {key.line, group + " in " + label + " is no placeholder and is shown as written"});
+        if (!expands && !intended.empty()) {
+            warnings.Add(key.line, group + " in " + label +
+                                       " is shown as written: placeholders are replaced only in " +
+                                       MessageKey + " and in " + PoolName);
+        } else if (expands && !intended.empty() && !exact) {
+            warnings.Add(key.line, group + " in " + label +
+                                       " is shown as written: placeholders must match exactly, "
+                                       "write " +
+                                       std::string(intended));
+        } else if (expands && intended.empty()) {
+            warnings.Add(key.line,
+                         group + " in " + label + " is no placeholder and is shown as " +
+                             "written" +
+                             (near.empty() ? "" : " (did you mean " + std::string(near) + "?)"));
         }
     }
     if (value.find(" ;") != std::string::npos || value.find("\t;") != std::string::npos) {
-        warnings.push_back({key.line, "the ; in " + label +
-                                          " starts no comment: everything after the = is part "
-                                          "of the text"});
+        warnings.Add(key.line, "the ; in " + label +
+                                   " starts no comment: everything after the = is part of the "
+                                   "text");
     }
-    if (value.size() > MaxValueLength) {
-        warnings.push_back({key.line, label + " is " + std::to_string(value.size()) +
-                                          " bytes long: the plugin keeps only its first 599"});
+    if (value.size() > MaxSettingLength) {
+        warnings.Add(key.line, label + " is " + std::to_string(value.size()) +
+                                   " bytes long: the plugin keeps only its first " +
+                                   std::to_string(MaxSettingLength));
+    }
+    if (lost) {
+        warnings.Add(key.line, label +
+                                   " holds characters that the code page of this Windows has no "
+                                   "place for: the plugin gets ? or a look-alike for them");
     }
 }
 
@@ -236,15 +240,49 @@ bool Unassigned(long code) {
            (code >= 0xC1 && code <= 0xDA) || code == 0xE0 || code == 0xE8;
 }
 
-std::string Hex(long code) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%02lX", static_cast<unsigned long>(code));
-    return text;
+// The virtual-key code of a key written by its name ("F1", "LShift", "Q"), or 0.
+long KeyCodeOfName(const std::string& name) {
+    static const std::map<std::string, long> Named = {
+        {"shift", 0x10},      {"lshift", 0xA0},   {"leftshift", 0xA0},    {"rshift", 0xA1},
+        {"rightshift", 0xA1}, {"ctrl", 0x11},     {"control", 0x11},      {"lctrl", 0xA2},
+        {"leftctrl", 0xA2},   {"lcontrol", 0xA2}, {"leftcontrol", 0xA2},  {"rctrl", 0xA3},
+        {"rightctrl", 0xA3},  {"rcontrol", 0xA3}, {"rightcontrol", 0xA3}, {"alt", 0x12},
+        {"lalt", 0xA4},       {"leftalt", 0xA4},  {"ralt", 0xA5},         {"rightalt", 0xA5},
+        {"altgr", 0xA5},      {"space", 0x20},    {"spacebar", 0x20},     {"tab", 0x09},
+        {"enter", 0x0D},      {"return", 0x0D},   {"esc", 0x1B},          {"escape", 0x1B},
+        {"backspace", 0x08},  {"capslock", 0x14}, {"insert", 0x2D},       {"ins", 0x2D},
+        {"delete", 0x2E},     {"del", 0x2E},      {"home", 0x24},         {"end", 0x23},
+        {"pageup", 0x21},     {"pgup", 0x21},     {"pagedown", 0x22},     {"pgdn", 0x22},
+        {"up", 0x26},         {"down", 0x28},     {"left", 0x25},         {"right", 0x27},
+    };
+    const std::string key = Squeezed(name);
+    if (const auto found = Named.find(key); found != Named.end()) {
+        return found->second;
+    }
+    if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) {
+        return std::toupper(static_cast<unsigned char>(key[0])); // letters and digits: their own
+    }
+    const auto numbered = [&](const char* stem, int last, long first) -> long {
+        const std::size_t length = std::char_traits<char>::length(stem);
+        if (key.compare(0, length, stem) != 0 || key.size() == length ||
+            key.find_first_not_of("0123456789", length) != std::string::npos) {
+            return 0;
+        }
+        const int n = std::atoi(key.c_str() + length);
+        return n >= (first == 0x70 ? 1 : 0) && n <= last ? first + n - (first == 0x70 ? 1 : 0) : 0;
+    };
+    if (const long f = numbered("f", 24, 0x70)) {
+        return f;
+    }
+    if (const long pad = numbered("numpad", 9, 0x60)) {
+        return pad;
+    }
+    return numbered("num", 9, 0x60);
 }
 
 // The key code goes through strtol with base 0, as the plugin converts it.
-void CheckOverrideKey(const Key& key, std::vector<Warning>& warnings) {
-    const std::string& value = key.value;
+void CheckOverrideKey(const IniKey& key, Warnings& warnings) {
+    const std::string value = Narrow(Unquoted(key.value));
     if (value.empty()) {
         return;
     }
@@ -252,192 +290,248 @@ void CheckOverrideKey(const Key& key, std::vector<Warning>& warnings) {
     const long code = std::strtol(value.c_str(), &end, 0);
     const std::string used = value.substr(0, static_cast<std::size_t>(end - value.c_str()));
     const std::string rest = Trim(end);
-    const std::string quoted = "QuestItemOverrideKey \"" + value + "\"";
+    const std::string quoted = std::string(QuestItemOverrideKeyKey) + " \"" + value + "\"";
     if (used.empty()) {
-        std::string hint = "write the key's code, e.g. 0x51 for Q";
-        if (value.size() == 1 && std::isalpha(static_cast<unsigned char>(value[0]))) {
-            const char letter =
-                static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
-            hint = std::string("the code of the key ") + letter + " is " + Hex(letter);
-        }
-        warnings.push_back(
-            {key.line, quoted + " is no number: the plugin reads 0, no override key; " + hint});
+        const long named = KeyCodeOfName(value);
+        const std::string hint = named ? "the code of the key " + value + " is " + Hex(named)
+                                       : "write the key's code, e.g. 0x51 for Q";
+        warnings.Add(key.line,
+                     quoted + " is no number: the plugin reads 0, no override key; " + hint);
         return;
     }
     if (!rest.empty()) {
-        warnings.push_back({key.line, "of " + quoted + " the plugin reads only \"" + Trim(used) +
-                                          "\" and ignores the rest"});
+        warnings.Add(key.line, "of " + quoted + " the plugin reads only \"" + Trim(used) +
+                                   "\" and ignores the rest");
     }
     const std::string digits = Trim(used);
     const std::size_t first = digits.find_first_of("0123456789");
     if (digits.size() > first + 1 && digits[first] == '0' &&
         std::isdigit(static_cast<unsigned char>(digits[first + 1]))) {
-        warnings.push_back({key.line, quoted +
-                                          " starts with 0, so it is read as an octal number: " +
-                                          std::to_string(code) + " (" + Hex(code) + ")"});
+        warnings.Add(key.line, quoted + " starts with 0, so it is read as an octal number: " +
+                                   std::to_string(code) + " (" + Hex(code) + ")");
     }
     if (code == 0) {
         return;
     }
     if (code < 0x01 || code > 0xFE) {
-        warnings.push_back({key.line, quoted +
-                                          " is no virtual-key code (they run from 0x01 to 0xFE): "
-                                          "no such key is ever down, so the override never "
-                                          "happens"});
+        warnings.Add(key.line, quoted +
+                                   " is no virtual-key code (they run from 0x01 to 0xFE): no such "
+                                   "key is ever down, so the override never happens");
     } else if (digits.size() == 1 && digits[0] >= '1' && digits[0] <= '9') {
-        warnings.push_back({key.line, quoted + " is the virtual-key code " + Hex(code) +
-                                          ", not the key " + digits +
-                                          " on the keyboard, whose "
-                                          "code is " +
-                                          Hex(digits[0])});
+        warnings.Add(key.line, quoted + " is the virtual-key code " + Hex(code) + ", not the key " +
+                                   digits + " on the keyboard, whose code is " + Hex(digits[0]));
     } else if (Unassigned(code)) {
-        warnings.push_back({key.line, quoted + " (" + Hex(code) +
-                                          ") is assigned to no key: it is never down, so the "
-                                          "override never happens"});
+        warnings.Add(key.line, quoted + " (" + Hex(code) +
+                                   ") is assigned to no key: it is never down, so the override "
+                                   "never happens");
     }
-}
-
-// How the profile reader turns a value into an integer: blanks, a sign, then digits in the base
-// that a prefix gives (0x hexadecimal, 0o octal, 0b binary, else decimal), up to the first other
-// character. Hands back the number and how much of the text it took.
-long ProfileInteger(const std::string& text, std::size_t& used) {
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos) {
-        used = 0;
-        return 0;
-    }
-    bool negative = false;
-    if (text[i] == '+' || text[i] == '-') {
-        negative = text[i++] == '-';
-    }
-    int base = 10;
-    if (i + 1 < text.size() && text[i] == '0') {
-        const char prefix =
-            static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
-        base = prefix == 'x' ? 16 : prefix == 'o' ? 8 : prefix == 'b' ? 2 : 10;
-        i += base == 10 ? 0 : 2;
-    }
-    const std::size_t digitsStart = i;
-    unsigned long value = 0;
-    for (; i < text.size(); ++i) {
-        const int c = std::tolower(static_cast<unsigned char>(text[i]));
-        const int digit = std::isdigit(c) ? c - '0' : std::isalpha(c) ? c - 'a' + 10 : base;
-        if (digit >= base) {
-            break;
-        }
-        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
-    }
-    used = i > digitsStart ? i : 0;
-    return negative ? -static_cast<long>(value) : static_cast<long>(value);
 }
 
 // A flag is on when its value reads as an integer other than 0; a word such as "true" reads as 0.
-bool CheckFlag(const Key* key, std::vector<Warning>& warnings) {
-    if (!key || key->value.empty()) {
-        return false;
+void CheckFlag(const IniKey* key, Warnings& warnings) {
+    if (!key || !key->hasValue || Unquoted(key->value).empty()) {
+        return;
     }
+    const std::wstring_view value = Unquoted(key->value);
     std::size_t used = 0;
-    const long flag = ProfileInteger(key->value, used);
-    const std::string quoted = key->name + " \"" + key->value + "\"";
+    ProfileInteger(value, used);
+    const std::string quoted = Narrow(key->name) + " \"" + Narrow(value) + "\"";
     if (used == 0) {
-        warnings.push_back({key->line, quoted + " is no number: the plugin reads 0 (off); write 1 "
-                                                "for on, 0 for off"});
-    } else if (!Trim(key->value.substr(used)).empty()) {
-        warnings.push_back({key->line, "of " + quoted + " the plugin reads only \"" +
-                                           Trim(key->value.substr(0, used)) +
-                                           "\" and ignores the rest"});
+        warnings.Add(key->line, quoted + " is no number: the plugin reads 0 (off); write 1 for on, "
+                                         "0 for off");
+    } else if (!Trim(Narrow(value.substr(used))).empty()) {
+        warnings.Add(key->line, "of " + quoted + " the plugin reads only \"" +
+                                    Trim(Narrow(value.substr(0, used))) +
+                                    "\" and ignores the rest");
     }
-    return flag != 0;
+}
+
+// A line that holds no key: its text as the reader left it.
+void CheckLineWithoutKey(const IniKey& key, bool known, Warnings& warnings) {
+    const std::string text = Narrow(key.name);
+    if (text[0] == '[') {
+        warnings.Add(key.line, text + " has no closing ]: it opens no section, so the keys below "
+                                      "it stay where they were");
+    } else if (known) {
+        warnings.Add(key.line, text +
+                                   " has no =: the plugin reads no value for it and keeps its "
+                                   "built-in value, whatever a later " +
+                                   text + " says");
+    } else {
+        warnings.Add(key.line, "neither a section, a key nor a comment: the plugin ignores it");
+    }
+}
+
+bool StartsWithHash(const IniKey& key) {
+    return !key.name.empty() && key.name[0] == L'#';
+}
+
+void HashLine(const IniKey& key, Warnings& warnings) {
+    warnings.Add(key.line, std::string("# starts no comment, only ; does: the plugin takes this "
+                                       "line for ") +
+                               (key.hasValue ? "a key (" + Narrow(key.name) + ")" : "nothing") +
+                               " and ignores it; start it with ; instead");
 }
 
 } // namespace
 
-std::vector<std::string> CheckSettings(const std::string& fileText) {
-    std::vector<Warning> warnings;
-    const std::vector<Section> sections = ReadSections(fileText, warnings);
+std::vector<std::string> CheckSettings(const IniFile& file) {
+    Warnings warnings;
     const char* knownSections[] = {MainSection, PoolSection};
 
-    int pool = 0, poolLine = 0;
-    for (const Section& section : sections) {
+    // A file that is no settings file gets one warning, not one per line.
+    if (file.holdsNul) {
+        return {"the file holds NUL bytes, as no text file does: is it the settings file? The "
+                "plugin reads what it can of it (see its log below)"};
+    }
+    // Windows reads the mark as three characters of line 1, in front of its text.
+    const std::vector<IniKey>& outside = file.sections[0].keys;
+    const std::string line1 = file.encoding == Encoding::Utf8WithMark && !outside.empty() &&
+                                      outside[0].line == 1 && outside[0].name.size() > 3
+                                  ? Trim(Narrow(outside[0].name.substr(3)))
+                                  : "";
+    const bool bomHidesLine1 = !line1.empty() && line1[0] == '[';
+    // A comment behind the mark is none to Windows, but it is no more harmful than one.
+    const bool bomBeforeComment = !line1.empty() && line1[0] == ';';
+    if (bomHidesLine1) {
+        const std::string& header = line1;
+        warnings.Add(1, "the file starts with a UTF-8 byte-order mark, which the game reads as "
+                        "part of this line: to the game " +
+                            header +
+                            " is no section header, so it never reads the keys below it. Save "
+                            "the file without the mark (in Notepad: Save As, encoding UTF-8 or "
+                            "ANSI, not UTF-8 with BOM)");
+    } else if (file.sections.size() == 1 && !file.sections[0].keys.empty()) {
+        return {"the file holds no section header such as [" + std::string(MainSection) +
+                "]: the plugin reads nothing from it"};
+    }
+
+    for (const IniKey& key : file.sections[0].keys) {
+        if (StartsWithHash(key)) {
+            HashLine(key, warnings);
+        } else if (bomHidesLine1 || (bomBeforeComment && key.line == 1)) {
+            continue; // the keys that the byte-order mark hides: its warning says so
+        } else if (!key.hasValue) {
+            CheckLineWithoutKey(key, false, warnings);
+        } else {
+            warnings.Add(key.line, "key outside any section: the plugin never reads it");
+        }
+    }
+
+    for (std::size_t s = 1; s < file.sections.size(); ++s) {
+        const IniSection& section = file.sections[s];
+        const std::string name = Narrow(section.name);
+        const IniSection* first = nullptr;
+        for (std::size_t t = 1; t <= s && !first; ++t) {
+            first = SameName(file.sections[t].name, name) ? &file.sections[t] : nullptr;
+        }
         const bool main = SameName(section.name, MainSection);
-        const bool isPool = SameName(section.name, PoolSection);
-        const auto first = std::find_if(sections.begin(), sections.end(), [&](const Section& s) {
-            return SameName(s.name, section.name);
-        });
-        if (&*first != &section) {
-            warnings.push_back({section.line, "[" + section.name +
-                                                  "] is given again: the plugin reads only the "
-                                                  "one on line " +
-                                                  std::to_string(first->line) +
-                                                  ", never the keys below this one"});
+        const bool pool = SameName(section.name, PoolSection);
+        if (first != &section) {
+            warnings.Add(section.line, "[" + name + "] is given again: the plugin reads only the " +
+                                           "one on line " + std::to_string(first->line) +
+                                           ", never the keys below this one");
             continue;
         }
-        if (!main && !isPool) {
-            warnings.push_back(
-                {section.line, "unknown section [" + section.name +
-                                   "]: the plugin reads only [Main] and [Random "
-                                   "Messages]" +
-                                   Suggestion(section.name, knownSections, "[", "]")});
+        if (!main && !pool) {
+            warnings.Add(section.line, "unknown section [" + name + "]: the plugin reads only [" +
+                                           MainSection + "] and " + PoolName +
+                                           Suggestion(name, knownSections, "[", "]"));
             continue;
         }
-        poolLine = isPool ? section.line : poolLine;
-        for (const Key& key : section.keys) {
-            const Key* read = Find(sections, section.name.c_str(), key.name.c_str());
+        std::map<std::string, const IniKey*> read; // the first key of each name that counts
+        for (const IniKey& key : section.keys) {
+            if (StartsWithHash(key)) {
+                HashLine(key, warnings);
+                continue;
+            }
+            const std::string keyName = Narrow(key.name);
             const bool known =
                 main ? std::any_of(std::begin(MainKeys), std::end(MainKeys),
-                                   [&](const char* k) { return SameName(k, key.name); })
-                     : PoolNumber(key.name) >= 1;
-            if (!known && main && PoolNumber(key.name) >= 1) {
-                warnings.push_back({key.line, key.name + " belongs in [Random Messages]: in [Main] "
-                                                         "the plugin ignores it"});
+                                   [&](const char* k) { return SameName(key.name, k); })
+                     : PoolNumber(keyName) >= 1;
+            const IniKey* unread = nullptr;
+            const IniKey*& firstOfName = known ? read[Lower(keyName)] : unread;
+            if (warnings.Full() && !(known && !firstOfName && key.hasValue)) {
+                ++warnings.count; // every other key gets one warning
+                continue;
+            }
+            if (!known && main && PoolNumber(keyName) >= 1) {
+                warnings.Add(key.line, keyName + " belongs in " + PoolName + ": in [" +
+                                           MainSection + "] the plugin ignores it");
+            } else if (!key.hasValue) {
+                CheckLineWithoutKey(key, known && !firstOfName, warnings);
             } else if (!known) {
-                warnings.push_back({key.line, main ? "unknown key " + key.name +
-                                                         " in [Main]: the plugin ignores it" +
-                                                         Suggestion(key.name, MainKeys)
-                                                   : UnreadPoolKey(key.name)});
-            } else if (read != &key) {
-                warnings.push_back({key.line, key.name +
-                                                  " is given again: the plugin reads it "
-                                                  "from line " +
-                                                  std::to_string(read->line) + " only"});
-            } else if (isPool) {
-                CheckText(key, key.name, true, warnings);
-                pool += key.value.empty() ? 0 : 1;
+                warnings.Add(key.line, main ? "unknown key " + keyName + " in [" + MainSection +
+                                                  "]: the plugin ignores it" +
+                                                  Suggestion(keyName, MainKeys)
+                                            : UnreadPoolKey(keyName));
+            } else if (firstOfName) {
+                warnings.Add(key.line, keyName + " is given again: the plugin reads it from line " +
+                                           std::to_string(firstOfName->line) + " only");
+            } else if (pool) {
+                CheckText(key, keyName, true, warnings);
+            }
+            if (known && !firstOfName) {
+                firstOfName = &key;
             }
         }
     }
 
-    if (const Key* message = Find(sections, MainSection, "Message")) {
-        CheckText(*message, "Message", true, warnings);
+    warnings.keepAll = true;
+    const auto found = [&](const char* key) {
+        const IniKey* k = FindKey(file, MainSection, key);
+        return k && k->hasValue ? k : nullptr;
+    };
+    const PluginReading reading = ReadAsThePlugin(file);
+    if (const IniKey* message = found(MessageKey)) {
+        CheckText(*message, MessageKey, true, warnings);
     }
-    if (const Key* fallback = Find(sections, MainSection, "FallbackMessage")) {
-        CheckText(*fallback, "FallbackMessage", false, warnings);
+    if (const IniKey* fallback = found(FallbackMessageKey)) {
+        CheckText(*fallback, FallbackMessageKey, false, warnings);
     }
-    if (const Key* overrideKey = Find(sections, MainSection, "QuestItemOverrideKey")) {
+    for (const auto& [key, text] : {std::pair{MessageKey, &reading.message},
+                                    std::pair{FallbackMessageKey, &reading.fallbackMessage}}) {
+        if (found(key) && text->empty()) {
+            warnings.Add(found(key)->line, std::string(key) +
+                                               " is empty: the player sees an empty text; remove "
+                                               "the line for the built-in one");
+        }
+    }
+    if (const IniKey* overrideKey = found(QuestItemOverrideKeyKey)) {
         CheckOverrideKey(*overrideKey, warnings);
     }
-    CheckFlag(Find(sections, MainSection, "DetailedLog"), warnings);
-    CheckFlag(Find(sections, MainSection, "ShowMessageBox"), warnings);
-    const Key* pick = Find(sections, MainSection, "PickRandomMessage");
-    const bool random = CheckFlag(pick, warnings);
-    if (random && pool == 0) {
-        warnings.push_back({pick->line, "PickRandomMessage is on, but [Random Messages] holds no "
-                                        "message from Message01 to Message99: the plugin logs an "
-                                        "error and uses Message"});
-    } else if (!random && pool > 0) {
-        warnings.push_back(
-            {poolLine,
-             (pool == 1 ? std::string("the message in [Random Messages] is")
-                        : "the " + std::to_string(pool) + " messages in [Random Messages] are") +
-                 " not used: PickRandomMessage is off"});
+    CheckFlag(found(DetailedLogKey), warnings);
+    CheckFlag(found(ShowMessageBoxKey), warnings);
+    CheckFlag(found(PickRandomMessageKey), warnings);
+    const std::size_t pool = ReadPool(file).size();
+    const std::string range = PoolKey(1) + " to " + PoolKey(PoolKeys);
+    if (reading.pickRandomMessage && pool == 0) {
+        warnings.Add(found(PickRandomMessageKey)->line,
+                     std::string(PickRandomMessageKey) + " is on, but " + PoolName +
+                         " holds no message from " + range +
+                         ": the plugin logs an error and uses " + MessageKey);
+    } else if (!reading.pickRandomMessage && pool > 0) {
+        warnings.Add(FindSection(file, PoolSection)->line,
+                     (pool == 1
+                          ? "the message in " + PoolName + " is"
+                          : "the " + std::to_string(pool) + " messages in " + PoolName + " are") +
+                         " not used: " + PickRandomMessageKey + " is off");
     }
 
-    std::stable_sort(warnings.begin(), warnings.end(),
+    std::stable_sort(warnings.kept.begin(), warnings.kept.end(),
                      [](const Warning& a, const Warning& b) { return a.line < b.line; });
     std::vector<std::string> texts;
-    for (const Warning& warning : warnings) {
+    for (const Warning& warning : warnings.kept) {
+        if (texts.size() == MaxWarnings) {
+            break;
+        }
         texts.push_back(warning.line ? "line " + std::to_string(warning.line) + ": " + warning.text
                                      : warning.text);
+    }
+    if (warnings.count > texts.size()) {
+        texts.push_back("... and " + std::to_string(warnings.count - texts.size()) +
+                        " more warnings");
     }
     return texts;
 }

@@ -5,48 +5,47 @@
 
 #include <windows.h>
 
-namespace reliability {
+#include "Settings.h"
+#include "SettingsBlock.h"
+#include "SettingsFile.h"
+
+namespace testing_settings {
 namespace {
 
-constexpr const char* Path = "Data\\SKSE\\Plugins\\tamsorrel.ini";
-
 std::string Text(const char* section, const char* key, const char* fallback) {
-    char value[600];
-    GetPrivateProfileStringA(section, key, fallback, value, sizeof value, Path);
+    char value[MaxSettingLength + 1];
+    GetPrivateProfileStringA(section, key, fallback, value, sizeof value, SettingsFilePath);
     return value;
 }
 
 bool Flag(const char* key) {
-    return GetPrivateProfileIntA("Main", key, 0, Path) != 0;
+    return GetPrivateProfileIntA(MainSection, key, 0, SettingsFilePath) != 0;
 }
 
-std::string Line(const char* format, const std::string& text) {
-    return format + text + "'\n";
-}
-
-std::string Number(const char* format, unsigned value) {
-    char line[64];
-    std::snprintf(line, sizeof line, format, value);
-    return line;
+// The key's value as the settings block writes it.
+std::string Hexadecimal(std::int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
+    return text;
 }
 
 } // namespace
 
 ReaderView ReadAsThePluginDoes() {
     ReaderView view;
-    view.message = Text("Main", "Message", "{item name} locked by: {quest name}");
-    view.fallbackMessage = Text("Main", "FallbackMessage", "Quest Item!");
-    view.overrideKeyText = Text("Main", "QuestItemOverrideKey", "0");
+    view.message = Text(MainSection, MessageKey, BuiltInMessage);
+    view.fallbackMessage = Text(MainSection, FallbackMessageKey, BuiltInFallbackMessage);
+    view.overrideKeyText = Text(MainSection, QuestItemOverrideKeyKey, "0");
     view.overrideKey =
         static_cast<std::int32_t>(std::strtol(view.overrideKeyText.c_str(), nullptr, 0));
-    view.detailedLog = Flag("DetailedLog");
-    view.showMessageBox = Flag("ShowMessageBox");
-    view.pickRandomMessage = Flag("PickRandomMessage");
+    view.detailedLog = Flag(DetailedLogKey);
+    view.showMessageBox = Flag(ShowMessageBoxKey);
+    view.pickRandomMessage = Flag(PickRandomMessageKey);
     if (view.pickRandomMessage) {
-        for (int n = 1; n <= 99; ++n) {
+        for (int n = 1; n <= PoolKeys; ++n) {
             char key[16];
-            std::snprintf(key, sizeof key, "Message%02d", n);
-            const std::string value = Text("Random Messages", key, "");
+            std::snprintf(key, sizeof key, PoolKeyFormat, n);
+            const std::string value = Text(PoolSection, key, "");
             if (!value.empty()) {
                 view.pool.push_back(value);
             }
@@ -61,17 +60,13 @@ std::string ExpectedSettingsLines(const ReaderView& view) {
     if (view.pickRandomMessage && view.pool.empty()) {
         lines += "ERROR: Unable to load messages! Setting PickRandomMessage = 0!\n";
     }
-    lines += "== Settings ==\n";
-    lines += Line("Message = '", view.message);
-    lines += Line("FallbackMessage = '", view.fallbackMessage);
-    lines += Number("QuestItemOverrideKey = 0x%x\n", static_cast<unsigned>(view.overrideKey));
-    lines += Number("DetailedLog = %u\n", view.detailedLog);
-    lines += Number("ShowMessageBox = %u\n", view.showMessageBox);
-    lines += Number("PickRandomMessage = %u\n", pool);
-    if (pool) {
-        lines += Number("Random Messages Loaded: %u\n", static_cast<unsigned>(view.pool.size()));
-    }
-    return lines + "==============\n";
+    return lines + SettingsBlock({.message = view.message,
+                                  .fallbackMessage = view.fallbackMessage,
+                                  .questItemOverrideKey = Hexadecimal(view.overrideKey),
+                                  .detailedLog = view.detailedLog,
+                                  .showMessageBox = view.showMessageBox,
+                                  .pickRandomMessage = pool,
+                                  .randomMessages = view.pool.size()});
 }
 
 std::uint32_t ByteSource::Next(std::uint32_t bound) {
@@ -183,4 +178,4 @@ std::string GeneratedSettingsFile(ByteSource& source) {
     return file;
 }
 
-} // namespace reliability
+} // namespace testing_settings

@@ -5,7 +5,7 @@
 
 #include "Files.h"
 
-namespace reliability {
+namespace testing_run {
 
 FolderTree TakeTree(const std::string& folder) {
     FolderTree tree;
@@ -56,4 +56,4 @@ std::string LogCreated(const std::string& documents, const std::string& logName)
     return TreeChanges({}, created);
 }
 
-} // namespace reliability
+} // namespace testing_run

@@ -2,11 +2,10 @@
 // is, with the plugin's settings back in the state in which the library is mapped.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-namespace settings_testing {
+namespace testing_settings {
 
 // Makes a fresh game folder the current folder and puts the built-in settings and an empty pool
 // back in place. Returns the folder.
@@ -25,7 +24,4 @@ std::string LoadAndLogSettings(const std::string& gameFolder);
 // The pool's entries, as texts to compare.
 std::vector<std::string> PoolEntries();
 
-// What the runtime's own rand gives after srand(seed), on the calling thread.
-std::vector<std::uint32_t> RandAfterSeed(std::uint32_t seed, std::size_t count);
-
-} // namespace settings_testing
+} // namespace testing_settings

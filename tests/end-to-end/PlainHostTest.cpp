@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "Files.h"
+#include "GameImage.h"
 #include "PluginHost.h"
 #include "UnixPaths.h"
 
@@ -15,8 +16,9 @@ namespace {
 
 using namespace testing_files;
 
-// Where the game keeps the word the plugin captures when it is mapped.
-constexpr std::uintptr_t MessageBoxWordCell = 0x01B17F94;
+// Where the game keeps the word the plugin captures when it is mapped; only the address is taken
+// from the simulated game, whose image this program does not carry.
+using sim::MessageBoxWordCell;
 void* const CellPage = reinterpret_cast<void*>(MessageBoxWordCell & ~std::uintptr_t{0xFFF});
 
 std::string DllPath() {

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-namespace reliability {
+namespace testing_run {
 
 // Relative path (backslashes) to the file's bytes; a folder's path ends in a backslash and maps to
 // an empty text.
@@ -22,4 +22,4 @@ std::string TreeChanges(const FolderTree& before, const FolderTree& after);
 // the folders on the way to it. documents is relative to the tree's folder.
 std::string LogCreated(const std::string& documents, const std::string& logName = "tamsorrel.log");
 
-} // namespace reliability
+} // namespace testing_run

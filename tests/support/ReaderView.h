@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace reliability {
+namespace testing_settings {
 
 struct ReaderView {
     std::string message, fallbackMessage, overrideKeyText;
@@ -18,7 +18,7 @@ struct ReaderView {
     std::vector<std::string> pool; // the non-empty values of Message01 to Message99
 };
 
-// Reads the file "Data\SKSE\Plugins\tamsorrel.ini" of the current folder.
+// Reads the settings file of the current folder, with the section and key names of the plugin.
 ReaderView ReadAsThePluginDoes();
 
 // The lines that LoadSettings and LogSettings write for it, each ending in a line feed: the
@@ -35,4 +35,4 @@ struct ByteSource {
 // placeholders, NUL bytes, high bytes, byte-order marks and stray brackets and equals signs.
 std::string GeneratedSettingsFile(ByteSource& source);
 
-} // namespace reliability
+} // namespace testing_settings

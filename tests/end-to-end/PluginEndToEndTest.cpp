@@ -16,21 +16,19 @@
 #include "GameWorld.h"
 #include "PluginHost.h"
 #include "PluginRun.h"
+#include "RunChecks.h"
+#include "SettingsBlock.h"
 #include "WindowsDoubles.h"
 
 namespace {
 
 using namespace testing_files;
 using namespace testing_plugin;
+using testing_run::InFile;
+using testing_settings::SettingsBlock;
 
-const std::string DefaultSettingsBlock = "== Settings ==\r\n"
-                                         "Message = '{item name} locked by: {quest name}'\r\n"
-                                         "FallbackMessage = 'Quest Item!'\r\n"
-                                         "QuestItemOverrideKey = 0x0\r\n"
-                                         "DetailedLog = 0\r\n"
-                                         "ShowMessageBox = 0\r\n"
-                                         "PickRandomMessage = 0\r\n"
-                                         "==============\r\n";
+// The settings block of the built-in settings, as the log file holds it.
+const std::string DefaultSettingsBlock = InFile(SettingsBlock());
 
 // A mod author's settings, with the message box on or off.
 std::string AuthorSettings(bool messageBox) {
@@ -45,31 +43,18 @@ std::string AuthorSettings(bool messageBox) {
 }
 
 std::string AuthorSettingsBlock(bool messageBox) {
-    return std::string("== Settings ==\r\n"
-                       "Message = '{item name} ({item formid}) belongs to {quest name} "
-                       "[{quest editorid} {quest formid}]'\r\n"
-                       "FallbackMessage = 'Not yours to drop'\r\n"
-                       "QuestItemOverrideKey = 0x51\r\n"
-                       "DetailedLog = 1\r\n"
-                       "ShowMessageBox = ") +
-           (messageBox ? "1" : "0") +
-           "\r\n"
-           "PickRandomMessage = 0\r\n"
-           "==============\r\n";
+    return InFile(SettingsBlock({.message = "{item name} ({item formid}) belongs to {quest name} "
+                                            "[{quest editorid} {quest formid}]",
+                                 .fallbackMessage = "Not yours to drop",
+                                 .questItemOverrideKey = "0x51",
+                                 .detailedLog = true,
+                                 .showMessageBox = messageBox}));
 }
 
 std::vector<Bytes> SiteCode() {
     std::vector<Bytes> code;
     for (const PatchRow& site : PatchRows) {
         code.push_back(sim::ReadCode(site.address, 5));
-    }
-    return code;
-}
-
-std::vector<Bytes> UnpatchedCode() {
-    std::vector<Bytes> code;
-    for (const PatchRow& site : PatchRows) {
-        code.push_back(site.unpatched);
     }
     return code;
 }
@@ -87,18 +72,6 @@ std::string MismatchLines(const PatchRow& site, const Bytes& found) {
         }
     }
     return lines;
-}
-
-// The four calls of each jump, opcode then displacement, for the first `rows` rows.
-std::string ProtectionOfJumps(std::size_t rows) {
-    std::vector<sim::ProtectCall> calls;
-    for (std::size_t i = 0; i < rows; ++i) {
-        for (const std::uintptr_t start : {PatchRows[i].address, PatchRows[i].address + 1}) {
-            calls.push_back({start, 4, PAGE_EXECUTE_READWRITE, false});
-            calls.push_back({start, 4, GameCodeProtection, false});
-        }
-    }
-    return sim::DescribeProtectCalls(calls);
 }
 
 // One process's run of the plugin, under the name these cases have always had.
@@ -243,7 +216,8 @@ TEST_P(StartUp, LogsTheSettingsAndWritesTheJumps) {
             EXPECT_NE(targets[i], targets[j]) << i << " " << j;
         }
     }
-    EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()), ProtectionOfJumps(written));
+    EXPECT_EQ(sim::DescribeProtectCalls(sim::ProtectCalls()),
+              sim::DescribeProtectCalls(ProtectionOfJumps(FirstSites(written))));
 }
 
 const std::string WithoutMessageBox = AuthorSettings(false);
@@ -291,54 +265,6 @@ TEST_F(PluginProcess, ASecondLoadFindsItsOwnJumpsAndKeepsThem) {
     EXPECT_EQ(sim::ProtectCalls().size(), 8u);
 }
 
-// A refused protection change, through the real DLL: the load stops with its own line after the
-// settings block, and the game runs its own code.
-struct ProtectionCase {
-    const char* name;
-    int refusedCall;
-    std::uintptr_t namedSite;
-};
-void PrintTo(const ProtectionCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class RefusedProtection : public PluginProcess,
-                          public testing::WithParamInterface<ProtectionCase> {};
-
-TEST_P(RefusedProtection, LeavesTheGamesCodeAndFailsTheLoad) {
-    WriteSettings(AuthorSettings(true));
-    ASSERT_TRUE(Query());
-    sim::RefuseProtectionCall(GetParam().refusedCall);
-
-    EXPECT_FALSE(Load());
-
-    char line[96];
-    std::snprintf(line, sizeof line,
-                  "ERROR: memory protection refused at 0x%08X, nothing was patched\r\n",
-                  static_cast<unsigned>(GetParam().namedSite));
-    EXPECT_EQ(Log(), "query\r\nload\r\n" + AuthorSettingsBlock(true) + line);
-    EXPECT_EQ(SiteCode(), UnpatchedCode());
-    for (const PatchRow& site : PatchRows) {
-        EXPECT_EQ(sim::ProtectionAt(site.address), GameCodeProtection);
-    }
-
-    sim::ClearCalls();
-    const sim::Resumed resumed = sim::RunGameAt(sim::SiteA, {1, 2, 3, 4});
-    EXPECT_EQ(resumed.at, sim::SiteABehindNotice);
-    ASSERT_EQ(sim::Calls().notices.size(), 1u);
-    EXPECT_EQ(sim::Calls().notices[0].text, sim::GameNoticeText);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedProtection,
-    testing::Values(ProtectionCase{"BeforeTheFirstWrite", 1, sim::SiteA},
-                    // The opcode at site A's follow-on site is written and taken back.
-                    ProtectionCase{"BeforeADisplacement", 11, sim::SiteAFollowOn},
-                    ProtectionCase{"AtTheLastSite", 13, sim::SiteBFollowOn}),
-    [](const testing::TestParamInfo<ProtectionCase>& info) {
-        return std::string(info.param.name);
-    });
-
 TEST_F(PluginProcess, WithoutADocumentsFolderRunsWithoutALogFile) {
     sim::SetFolderLookupFailure(static_cast<long>(0x80004005), 3);
     BeginStdoutCapture(Join(folder, "stdout.txt"));
@@ -353,13 +279,7 @@ TEST_F(PluginProcess, WithoutADocumentsFolderRunsWithoutALogFile) {
                             0),
               0u)
         << printed;
-    const std::string tail = "query\nload\n" + DefaultSettingsBlock + "done\n\n";
-    std::string expectedTail;
-    for (const char c : tail) {
-        if (c != '\r') {
-            expectedTail += c;
-        }
-    }
+    const std::string expectedTail = "query\nload\n" + SettingsBlock() + "done\n\n";
     ASSERT_GE(printed.size(), expectedTail.size());
     EXPECT_EQ(printed.substr(printed.size() - expectedTail.size()), expectedTail);
     EXPECT_FALSE(FileExists(documents));

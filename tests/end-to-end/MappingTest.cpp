@@ -82,8 +82,8 @@ bool WritableDataHolds(std::uintptr_t module, std::string_view text) {
         if (!(sections[i].Characteristics & IMAGE_SCN_MEM_WRITE)) {
             for (std::size_t at = data.find(text); at != std::string_view::npos;
                  at = data.find(text, at + 1)) {
-                constants.push_back(static_cast<std::uint32_t>(
-                    reinterpret_cast<std::uintptr_t>(data.data() + at)));
+                constants.push_back(
+                    static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data.data() + at)));
             }
         }
     }

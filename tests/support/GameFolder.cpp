@@ -1,7 +1,5 @@
 #include "GameFolder.h"
 
-#include <cstdlib>
-
 #include <windows.h>
 
 #include "Files.h"
@@ -9,7 +7,7 @@
 #include "Settings.h"
 #include "SettingsFile.h"
 
-namespace settings_testing {
+namespace testing_settings {
 
 namespace {
 std::string FolderBefore;
@@ -45,13 +43,4 @@ std::vector<std::string> PoolEntries() {
     return std::vector<std::string>(MessagePool.begin(), MessagePool.end());
 }
 
-std::vector<std::uint32_t> RandAfterSeed(std::uint32_t seed, std::size_t count) {
-    std::srand(seed);
-    std::vector<std::uint32_t> values;
-    for (std::size_t i = 0; i < count; ++i) {
-        values.push_back(static_cast<std::uint32_t>(std::rand()));
-    }
-    return values;
-}
-
-} // namespace settings_testing
+} // namespace testing_settings

@@ -4,7 +4,7 @@
 
 #include "GameWorld.h"
 
-namespace reliability {
+namespace testing_run {
 
 const InventoryEntry* HeldItem() {
     const GameQuest* quest = sim::Quest(0x0001A2B3, "The Golden Claw", "MS01ClawQuest");
@@ -31,4 +31,4 @@ std::string InFile(const std::string& lines) {
     return text;
 }
 
-} // namespace reliability
+} // namespace testing_run

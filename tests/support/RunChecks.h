@@ -1,6 +1,5 @@
-// What the reliability tests look at after a run, with the plugin in a DLL or linked into the
-// test program: the item that a quest holds, the text the game was handed, and the log's text as
-// its file holds it.
+// What a test looks at after a run, with the plugin in a DLL or linked into the test program: the
+// item that a quest holds, the text the game was handed, and the log's text as its file holds it.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +7,7 @@
 
 #include "GameRecords.h"
 
-namespace reliability {
+namespace testing_run {
 
 // The refusal of the item that the default settings name "Golden Claw locked by: The Golden Claw".
 inline constexpr const char* HeldItemDetail =
@@ -24,4 +23,4 @@ std::string TextAt(std::uintptr_t address);
 // Log text (line feeds) as the log file holds it (CR LF).
 std::string InFile(const std::string& lines);
 
-} // namespace reliability
+} // namespace testing_run

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "Settings.h"
+#include "SettingsBlock.h"
 
 namespace {
 
+using namespace testing_settings;
+
 TEST(SettingsDefaults, HoldTheBuiltInValues) {
-    EXPECT_EQ(Settings.Message, "{item name} locked by: {quest name}");
-    EXPECT_EQ(Settings.FallbackMessage, "Quest Item!");
+    EXPECT_EQ(Settings.Message, BuiltInMessage);
+    EXPECT_EQ(Settings.FallbackMessage, BuiltInFallbackMessage);
     EXPECT_EQ(Settings.QuestItemOverrideKey, 0);
     EXPECT_FALSE(Settings.DetailedLog);
     EXPECT_FALSE(Settings.ShowMessageBox);

@@ -1,27 +1,33 @@
 // The simulated game itself: where it lies, the code it holds at the refusal sites, what its
-// routines answer, and how it resumes the test after running its own code.
+// routines answer, and how it resumes the test after running its own code. The simulated game
+// keeps its own copy of the game's addresses and code; here they are looked for where the
+// plugin's headers say (game/GameAddresses.h, plugin/PatchSites.h), so that the two copies agree.
 #include <gtest/gtest.h>
 
+#include "GameAddresses.h"
 #include "GameImage.h"
 #include "GameWorld.h"
+#include "PatchRows.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace GameAddress;
+using testing_plugin::Bytes;
+using testing_plugin::CodeBytes;
 
 TEST(SimulatedGame, HoldsTheUnpatchedCodeAtAllFourSites) {
-    const Bytes load = {0xA1, 0x0C, 0x95, 0xB1, 0x01};
-    const Bytes pushes = {0x6A, 0x01, 0x6A, 0x00, 0x50};
-    EXPECT_EQ(sim::ReadCode(0x00869F87, 5), load);
-    EXPECT_EQ(sim::ReadCode(0x0084ACC1, 5), load);
-    EXPECT_EQ(sim::ReadCode(0x00869F8C, 5), pushes);
-    EXPECT_EQ(sim::ReadCode(0x0084ACC6, 5), pushes);
+    const Bytes load = CodeBytes(LoadNoticeTextCode);
+    const Bytes pushes = CodeBytes(PushNoticeArgumentsCode);
+    EXPECT_EQ(sim::ReadCode(SiteA, 5), load);
+    EXPECT_EQ(sim::ReadCode(SiteB, 5), load);
+    EXPECT_EQ(sim::ReadCode(SiteAFollowOn, 5), pushes);
+    EXPECT_EQ(sim::ReadCode(SiteBFollowOn, 5), pushes);
 }
 
 TEST(SimulatedGame, RestoresTheSiteCodeAfterItWasOverwritten) {
-    sim::WriteCode(0x00869F87, {0xE9, 1, 2, 3, 4});
+    sim::WriteCode(SiteA, {0xE9, 1, 2, 3, 4});
     sim::RestoreSiteCode();
-    EXPECT_EQ(sim::ReadCode(0x00869F87, 5), (Bytes{0xA1, 0x0C, 0x95, 0xB1, 0x01}));
+    EXPECT_EQ(sim::ReadCode(SiteA, 5), CodeBytes(LoadNoticeTextCode));
 }
 
 struct UnpatchedRun {
@@ -57,15 +63,15 @@ TEST_P(UnpatchedGame, ShowsItsOwnNoticeAndKeepsItsRegisters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSites, UnpatchedGame,
-                         testing::Values(UnpatchedRun{0x00869F87, 0x00869F99},
-                                         UnpatchedRun{0x0084ACC1, 0x0084ACD3}));
+                         testing::Values(UnpatchedRun{SiteA, SiteABehindNotice},
+                                         UnpatchedRun{SiteB, SiteBBehindNotice}));
 
 using CastRoutine = void*(__cdecl*)(const void*, std::int32_t, const void*, const void*,
                                     std::int32_t);
 
 void* CastAtGameAddress(const void* object, std::uintptr_t source, std::uintptr_t target,
                         std::int32_t vfDelta = 0) {
-    const auto cast = reinterpret_cast<CastRoutine>(0x00F51DAE);
+    const auto cast = reinterpret_cast<CastRoutine>(GameDynamicCast);
     return cast(object, vfDelta, reinterpret_cast<const void*>(source),
                 reinterpret_cast<const void*>(target), 0);
 }
@@ -76,8 +82,8 @@ TEST(SimulatedGame, DynamicCastAnswersByClass) {
     const ExtraData* other = sim::OtherExtraData();
     const GameForm* named = sim::NamedItem(0x10, "Amulet");
     const GameForm* unnamed = sim::UnnamedItem(0x11);
-    constexpr std::uintptr_t extra = 0x0123C200, aliases = 0x0123D6B8;
-    constexpr std::uintptr_t form = 0x0123B000, fullName = 0x0123B0D8;
+    constexpr std::uintptr_t extra = ExtraDataDescriptor, aliases = AliasInstanceArrayDescriptor;
+    constexpr std::uintptr_t form = FormDescriptor, fullName = FullNameComponentDescriptor;
 
     EXPECT_EQ(CastAtGameAddress(array, extra, aliases), sim::AliasInstanceArrayCastResult());
     EXPECT_EQ(CastAtGameAddress(derived, extra, aliases), sim::AliasInstanceArrayCastResult());
@@ -96,13 +102,13 @@ TEST(SimulatedGame, DynamicCastAnswersByClass) {
 TEST(SimulatedGame, RecordsEveryCastWithItsArguments) {
     sim::ClearCalls();
     const ExtraData* other = sim::OtherExtraData();
-    CastAtGameAddress(other, 0x0123C200, 0x0123D6B8);
+    CastAtGameAddress(other, ExtraDataDescriptor, AliasInstanceArrayDescriptor);
     ASSERT_EQ(sim::Calls().casts.size(), 1u);
     const sim::CastCall& call = sim::Calls().casts[0];
     EXPECT_EQ(call.object, other);
     EXPECT_EQ(call.vfDelta, 0);
-    EXPECT_EQ(call.sourceType, 0x0123C200u);
-    EXPECT_EQ(call.targetType, 0x0123D6B8u);
+    EXPECT_EQ(call.sourceType, ExtraDataDescriptor);
+    EXPECT_EQ(call.targetType, AliasInstanceArrayDescriptor);
     EXPECT_EQ(call.isReference, 0);
 }
 

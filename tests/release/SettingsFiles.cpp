@@ -1,0 +1,121 @@
+#include "SettingsFiles.h"
+
+#include <stdexcept>
+
+namespace release_files {
+
+std::string Utf16Le(const std::wstring& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const wchar_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+namespace {
+
+using namespace std::string_literals;
+
+// Bytes of every value, NUL, line ends, brackets and equals signs among them, the same every run.
+std::string Garbage(std::size_t length, std::uint32_t seed) {
+    std::string bytes;
+    for (std::size_t i = 0; i < length; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes += static_cast<char>(seed >> 23);
+    }
+    return bytes;
+}
+
+std::vector<NamedFile> MakeFiles() {
+    const std::string x599(599, 'x'), x598(598, 'x'), x600(600, 'x');
+    return {
+        // The preview's cases.
+        {"EveryPlaceholderInAMessageBox",
+         "[Main]\r\nMessage={item name} [{item formid}]{br}{quest name} / {quest editorid} "
+         "[{quest formid}]\r\nShowMessageBox=1\r\nDetailedLog=1\r\n"},
+        {"OverrideKeyQ", "[Main]\nQuestItemOverrideKey=0x51\n"},
+        {"OnlyTheMainSection", "[Main]\n"},
+        {"KeysAndSectionsThePluginNeverReads",
+         "[Main]\nMesage=typo\nMessage=first\nMessage=second\nMessage01=misplaced\n[Main]\n"
+         "FallbackMessage=never read\n[Random Messages]\nMessage1=one digit\n"
+         "Message100=three digits\n[Random Mesages]\nno equals sign\n"},
+        {"ValuesThePluginTakesSilently",
+         "[Main]\nMessage={Item Name} for {quest  name}\nFallbackMessage={item name} ; locked\n"
+         "QuestItemOverrideKey=Q\nShowMessageBox=true\nPickRandomMessage=1\n[Random Messages]\n"
+         "Message05=" +
+             std::string(700, 'x') + "\n"},
+        {"KeyCodeOfNoKey", "[Main]\nQuestItemOverrideKey=0x100\n"},
+        {"RandomChoiceWithoutMessages",
+         "[Main]\nPickRandomMessage=1\nQuestItemOverrideKey=0121\n[Random Messages]\nMessage01=\n"},
+        {"HashLines", "[Main]\n#Message=commented out?\n# a note\nMessage=kept\n"},
+        {"PlaceholderNearMisses",
+         "[Main]\nMessage={quest_name} {Quest Name} {item formID} {qeust name} {quest name\n"},
+        {"EmptyMessage", "[Main]\nMessage=\nFallbackMessage=\"\"\n"},
+        {"KeysByName", "[Main]\nQuestItemOverrideKey=LShift\n"},
+        {"KeyByFunctionKeyName", "[Main]\nQuestItemOverrideKey=F1\n"},
+        {"LineWithoutEquals", "[Main]\nMessage\nMessage=never read\nFallbackMessage=read\n"},
+        {"Utf8MarkBeforeTheSection",
+         "\xEF\xBB\xBF[Main]\r\nMessage=hidden by the mark\r\nShowMessageBox=1\r\n"},
+        {"Utf8MarkBeforeAComment",
+         "\xEF\xBB\xBF; a comment\r\n[Main]\r\nMessage=caf\xC3\xA9 {item name}\r\n"},
+        {"Utf16WithMark",
+         Utf16Le(L"; saved as Unicode\r\n[Main]\r\nMessage=\u00c9p\u00e9e: {item name} "
+                 L"\u20ac\r\nFallbackMessage=Verrouill\u00e9 \u0416\r\nShowMessageBox=1\r\n"
+                 L"PickRandomMessage=1\r\n[Random Messages]\r\nMessage01=\u00ab{quest name}"
+                 L"\u00bb\r\n")},
+        {"Utf16BigEndian", "\xFE\xFF\0[\0M\0a\0i\0n\0]\0\r\0\n\0M\0e\0s\0s\0a\0g\0e\0=\0B\0E"s},
+        {"RandomMessages", "[Main]\nPickRandomMessage=1\nShowMessageBox=1\n[Random Messages]\n"
+                           "Message01={item name} belongs to {quest name}.\n"
+                           "Message03=\" Not now: {quest name}{br}still needs the {item name}. \"\n"
+                           "Message02=Keep the {item name}.\n"},
+        {"NoSectionHeader", "Message=no section\r\nFallbackMessage=none\r\n"},
+        {"ProseAndNoSettings", "Dear diary,\r\ntoday I wrote no settings file.\r\n"},
+        {"BinaryGarbage", Garbage(64 * 1024, 1)},
+
+        // Corners of the reader.
+        {"BlanksQuotesAndSectionNames",
+         "[ Main ] comment\r\n  Message =  \"  quoted \"  \r\n\tFallbackMessage\t=\t'x'\t\r\n"
+         "\vQuestItemOverrideKey\f=\x1a 0x51\x1a\r\n[Random Messages]]\r\nMessage01=in "
+         "Messages]\r\n"},
+        {"QuotesThatDoNotPair",
+         "[Main]\nMessage=\"\nFallbackMessage='\"\nQuestItemOverrideKey=\"81\"\n"},
+        {"QuotedValuesAtTheBufferEnd",
+         "[Main]\nMessage=\"" + x598 + "\"\nFallbackMessage=\"" + x599 +
+             "\"\nPickRandomMessage=1\n[Random Messages]\nMessage01=\"" + x600 +
+             "\"\nMessage02=" + x600 + "\nMessage03='''\n"},
+        {"LineEnds", "[Main]\rMessage=after CR\rFallbackMessage=CR LF\r\n\r\nDetailedLog=1\n"
+                     "ShowMessageBox=1\n\r[Random Messages]\r\n"},
+        {"NulCharacters", "[Main]\nMessage=before\0after\nFallback\0Message=1\nDetailed"
+                          "Log=1\0\n[Ma\0in]\nShowMessageBox=1\n"s},
+        {"IntegerForms", "[Main]\nDetailedLog=0x1F\nShowMessageBox=0X1f\nPickRandomMessage=- 5\n"
+                         "QuestItemOverrideKey= 0x1F junk\n"},
+        {"MoreIntegerForms", "[Main]\nDetailedLog=+1\nShowMessageBox=1e9\nPickRandomMessage=0b10\n"
+                             "[Random Messages]\nMessage07=seven\n"},
+        {"WrappingIntegers",
+         "[Main]\nDetailedLog=4294967296\nShowMessageBox=00000000000000000000000000000001\n"
+         "PickRandomMessage=0o17\n[Random Messages]\nMessage99=last\n"},
+        {"SectionsGivenTwiceInAnyCase",
+         "[main]\nmessage=lower\n[MAIN]\nMessage=upper\n[random messages]\nMESSAGE01=pool\n"
+         "[Main]\nPickRandomMessage=1\n"},
+        {"HighBytesInCodePage", "[Main]\nMessage=\x80\x81\x8D\x9D\xA0\xE9\xFF\xA0\n"},
+    };
+}
+
+} // namespace
+
+const std::vector<NamedFile>& SettingsFiles() {
+    static const std::vector<NamedFile> files = MakeFiles();
+    return files;
+}
+
+const std::string& SettingsFileNamed(const std::string& name) {
+    for (const NamedFile& file : SettingsFiles()) {
+        if (file.name == name) {
+            return file.bytes;
+        }
+    }
+    throw std::out_of_range("no settings file named " + name);
+}
+
+} // namespace release_files

@@ -1,0 +1,129 @@
+// The preview's reading of a settings file held against the plugin's own: for every file of the
+// release table and three hundred generated ones, the plugin's settings code (linked in, reading
+// through the platform's profile reader) loads the file and logs its settings block, and the
+// block must be exactly the one that the preview's reading gives, the pool entry for entry. The
+// run is under Wine, so the reading held against it is Wine's; the game's reading differs from it
+// only for a file with a UTF-8 byte-order mark, which the preview says.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Files.h"
+#include "GameFolder.h"
+#include "PluginHost.h"
+#include "ReaderView.h"
+#include "Settings.h"
+#include "SettingsFiles.h"
+#include "SettingsReading.h"
+
+namespace {
+
+using namespace preview;
+
+constexpr int GeneratedFiles = 300;
+constexpr std::uint32_t Seed = 0x7A650016;
+
+struct Loaded {
+    std::string block;
+    std::vector<std::string> pool;
+};
+
+// The plugin's load of the file, in a game folder of its own. The reader keeps a file it has
+// read while its time stays the same, so each file gets a time of its own.
+Loaded LoadAsThePlugin(const std::string& bytes, unsigned number) {
+    const std::string folder = testing_settings::EnterFreshGameFolder();
+    testing_settings::WriteSettingsFile(folder, bytes);
+    testing_files::BackdateAndStamp(sim::SettingsFilePath(folder), number);
+    Loaded loaded;
+    loaded.block = testing_settings::LoadAndLogSettings(folder);
+    for (const auto& entry : MessagePool) {
+        loaded.pool.push_back(std::string(std::string_view(entry)));
+    }
+    testing_settings::LeaveGameFolder();
+    return loaded;
+}
+
+// The lines that the plugin logs for a reading, as the reliability tests expect them.
+std::string BlockOf(const PluginReading& reading) {
+    testing_settings::ReaderView view{reading.message,           reading.fallbackMessage,
+                                      reading.overrideKeyText,   reading.overrideKey,
+                                      reading.detailedLog,       reading.showMessageBox,
+                                      reading.pickRandomMessage, {}};
+    for (const PoolEntry& entry : reading.pool) {
+        view.pool.push_back(entry.text);
+    }
+    return testing_settings::ExpectedSettingsLines(view);
+}
+
+std::vector<std::string> PoolOf(const PluginReading& reading) {
+    std::vector<std::string> pool;
+    for (const PoolEntry& entry : reading.pool) {
+        pool.push_back(entry.text);
+    }
+    return pool;
+}
+
+bool HasUtf8Mark(const std::string& bytes) {
+    return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+}
+
+void ExpectSameReading(const std::string& name, const std::string& bytes, unsigned number) {
+    SCOPED_TRACE(name);
+    const Loaded loaded = LoadAsThePlugin(bytes, number);
+    const PluginReading wine = ReadAsThePlugin(ReadIni(bytes, Reader::Wine));
+    EXPECT_TRUE(loaded.block == BlockOf(wine)) << "the plugin logged:\n"
+                                               << loaded.block << "the preview read:\n"
+                                               << BlockOf(wine);
+    EXPECT_TRUE(loaded.pool == PoolOf(wine)) << "the pools differ";
+    if (!HasUtf8Mark(bytes)) {
+        EXPECT_TRUE(ReadAsThePlugin(ReadIni(bytes, Reader::Windows)) == wine)
+            << "without a UTF-8 byte-order mark, Windows and Wine read a file alike";
+    }
+}
+
+TEST(PreviewReading, AgreesWithThePluginOnEveryFileOfTheTable) {
+    unsigned number = 0;
+    for (const release_files::NamedFile& file : release_files::SettingsFiles()) {
+        ExpectSameReading(file.name, file.bytes, ++number);
+    }
+}
+
+TEST(PreviewReading, AgreesWithThePluginOnGeneratedFiles) {
+    testing_settings::ByteSource source{Seed};
+    int marked = 0, random = 0;
+    for (int n = 0; n < GeneratedFiles; ++n) {
+        const std::string bytes = testing_settings::GeneratedSettingsFile(source);
+        // A UTF-16 file of an odd length ends in half a character, which the reader completes
+        // with whatever byte lies behind the file in its memory.
+        if (bytes.compare(0, 2, "\xFF\xFE") == 0 && bytes.size() % 2 == 1) {
+            continue;
+        }
+        ExpectSameReading("generated file " + std::to_string(n), bytes,
+                          static_cast<unsigned>(n) + 100);
+        marked += HasUtf8Mark(bytes);
+        random += ReadAsThePlugin(ReadIni(bytes, Reader::Wine)).pickRandomMessage;
+        if (testing::Test::HasFailure()) {
+            break;
+        }
+    }
+    // A corpus that never reached these paths would prove nothing about them.
+    EXPECT_GT(marked, 0);
+    EXPECT_GT(random, 0);
+}
+
+// Where the game's reading differs from Wine's: the mark hides the section header on line 1 from
+// Windows, and Windows reads the bytes of the file in its code page where Wine decodes UTF-8.
+TEST(PreviewReading, ReadsAUtf8MarkAsWindowsDoes) {
+    const std::string& hidden = release_files::SettingsFileNamed("Utf8MarkBeforeTheSection");
+    const PluginReading game = ReadAsThePlugin(ReadIni(hidden, Reader::Windows));
+    EXPECT_EQ(game.message, std::string_view(PluginSettings{}.Message));
+    EXPECT_FALSE(game.showMessageBox);
+    EXPECT_EQ(ReadAsThePlugin(ReadIni(hidden, Reader::Wine)).message, "hidden by the mark");
+
+    const std::string& comment = release_files::SettingsFileNamed("Utf8MarkBeforeAComment");
+    EXPECT_EQ(ReadAsThePlugin(ReadIni(comment, Reader::Windows)).message,
+              "caf\xC3\xA9 {item name}");
+    EXPECT_EQ(ReadAsThePlugin(ReadIni(comment, Reader::Wine)).message, "caf\xE9 {item name}");
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+// The settings block that the plugin writes to its log at every load, from "== Settings ==" to the
+// line of equals signs, as the tests that compare logs expect it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace testing_settings {
+
+// The built-in texts, which the plugin uses where the settings file gives none.
+inline constexpr const char* BuiltInMessage = "{item name} locked by: {quest name}";
+inline constexpr const char* BuiltInFallbackMessage = "Quest Item!";
+
+// The settings as the block shows them; by default the built-in ones.
+struct ShownSettings {
+    std::string message = BuiltInMessage;
+    std::string fallbackMessage = BuiltInFallbackMessage;
+    std::string questItemOverrideKey = "0x0"; // as the block writes it
+    bool detailedLog = false;
+    bool showMessageBox = false;
+    bool pickRandomMessage = false;
+    std::size_t randomMessages = 0; // the pool's size, shown when random choice is on
+};
+
+// The block's lines, each ending in a line feed.
+std::string SettingsBlock(const ShownSettings& settings = {});
+
+} // namespace testing_settings

@@ -1,0 +1,291 @@
+#include "SettingsReading.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include <windows.h>
+
+#include "Settings.h"
+#include "SettingsFile.h"
+
+namespace preview {
+namespace {
+
+// The reader's blanks: space, tab, the line ends, vertical tab, form feed, and ^Z.
+bool IsBlank(wchar_t c) {
+    return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A;
+}
+
+std::wstring_view Trim(std::wstring_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::wstring Decode(const char* bytes, std::size_t size, UINT codePage) {
+    if (size == 0) {
+        return {};
+    }
+    const int length = MultiByteToWideChar(codePage, 0, bytes, static_cast<int>(size), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes, static_cast<int>(size), text.data(), length);
+    return text;
+}
+
+// Two bytes a character; a last odd byte is read as a character of its own.
+std::wstring DecodeUtf16(const std::string& bytes, bool bigEndian) {
+    std::wstring text;
+    text.reserve(bytes.size() / 2);
+    for (std::size_t i = 2; i < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0u;
+        text += static_cast<wchar_t>(bigEndian && i + 1 < bytes.size() ? first << 8 | second
+                                                                       : second << 8 | first);
+    }
+    return text;
+}
+
+bool StartsWith(const std::string& bytes, std::string_view mark) {
+    return bytes.compare(0, mark.size(), mark) == 0;
+}
+
+wchar_t Lower(wchar_t c) {
+    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+} // namespace
+
+IniFile ReadIni(const std::string& bytes, Reader reader) {
+    IniFile file;
+    if (bytes.size() >= 3 && StartsWith(bytes, "\xEF\xBB\xBF")) {
+        file.encoding = Encoding::Utf8WithMark;
+        file.text = reader == Reader::Wine ? Decode(bytes.data() + 3, bytes.size() - 3, CP_UTF8)
+                                           : Decode(bytes.data(), bytes.size(), CP_ACP);
+    } else if (bytes.size() >= 2 && StartsWith(bytes, "\xFF\xFE")) {
+        file.encoding = Encoding::Utf16Le;
+        file.text = DecodeUtf16(bytes, false);
+    } else if (bytes.size() >= 2 && StartsWith(bytes, "\xFE\xFF")) {
+        file.encoding = Encoding::Utf16Be;
+        file.text = DecodeUtf16(bytes, true);
+    } else {
+        file.text = Decode(bytes.data(), bytes.size(), CP_ACP);
+    }
+    file.holdsNul = file.text.find(L'\0') != std::wstring::npos;
+
+    // A line ends at CR, LF or CR LF.
+    const std::wstring_view text = file.text;
+    file.sections.push_back({0, {}, {}});
+    std::size_t start = 0;
+    for (int number = 1; start < text.size() || (start == text.size() && number == 1); ++number) {
+        std::size_t end = text.find_first_of(L"\r\n", start);
+        if (end == std::wstring_view::npos) {
+            end = text.size();
+        }
+        const std::wstring_view line = Trim(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, L"\r\n") == 0 ? 2 : 1);
+        file.lines = number;
+        if (line.empty() || line[0] == L';') {
+            continue;
+        }
+        if (line[0] == L'[') {
+            const std::size_t close = line.rfind(L']');
+            if (close != std::wstring_view::npos && close > 0) {
+                file.sections.push_back({number, Trim(line.substr(1, close - 1)), {}});
+                continue;
+            }
+        }
+        const std::size_t equals = line.find(L'=');
+        if (equals == std::wstring_view::npos) {
+            file.sections.back().keys.push_back({number, line, false, {}});
+        } else {
+            file.sections.back().keys.push_back(
+                {number, Trim(line.substr(0, equals)), true, Trim(line.substr(equals + 1))});
+        }
+    }
+    return file;
+}
+
+bool SameName(std::wstring_view stored, std::string_view asked) {
+    stored = stored.substr(0, stored.find(L'\0'));
+    if (stored.size() != asked.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (Lower(stored[i]) != Lower(static_cast<unsigned char>(asked[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const IniSection* FindSection(const IniFile& file, std::string_view section) {
+    // The keys above the first header are in a section without a name, which no name asks for.
+    for (std::size_t i = 1; i < file.sections.size(); ++i) {
+        if (SameName(file.sections[i].name, section)) {
+            return &file.sections[i];
+        }
+    }
+    return nullptr;
+}
+
+const IniKey* FindKey(const IniFile& file, std::string_view section, std::string_view key) {
+    const IniSection* found = FindSection(file, section);
+    if (!found) {
+        return nullptr;
+    }
+    for (const IniKey& k : found->keys) {
+        if (SameName(k.name, key)) {
+            return &k;
+        }
+    }
+    return nullptr;
+}
+
+std::wstring_view Unquoted(std::wstring_view value) {
+    value = value.substr(0, value.find(L'\0'));
+    if (value.size() >= 2 && (value[0] == L'"' || value[0] == L'\'') && value.back() == value[0]) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+namespace {
+
+// The reader's copy of a value into a buffer of `size` characters. It drops the closing quote
+// only when the value fits, and then takes off the last character that it copied: a quoted value
+// that fills the buffer exactly loses its last character.
+std::wstring CopyEntry(std::wstring_view value, std::size_t size) {
+    value = value.substr(0, value.find(L'\0'));
+    bool quoted = false;
+    if (value.size() >= 2 && (value[0] == L'"' || value[0] == L'\'') && value.back() == value[0]) {
+        quoted = true;
+        value.remove_prefix(1);
+    }
+    std::wstring copied(value.substr(0, size - 1));
+    if (quoted && size >= value.size() && !copied.empty()) {
+        copied.pop_back();
+    }
+    return copied;
+}
+
+std::wstring ReadWide(const IniFile& file, std::string_view section, std::string_view key,
+                      std::wstring_view fallback, std::size_t size) {
+    const IniKey* found = FindKey(file, section, key);
+    return CopyEntry(found && found->hasValue ? found->value : fallback, size);
+}
+
+} // namespace
+
+std::string ToCodePage(std::wstring_view text, bool* lost) {
+    BOOL defaulted = FALSE;
+    std::string bytes;
+    if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; })) {
+        bytes.assign(text.begin(), text.end()); // ASCII is the same in every code page
+    } else {
+        const int length = WideCharToMultiByte(
+            CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+        bytes.resize(static_cast<std::size_t>(length));
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                            length, nullptr, &defaulted);
+        // Look-alikes ("best fit") count as lost too: what comes back differs from what was read.
+        defaulted = defaulted || Decode(bytes.data(), bytes.size(), CP_ACP) != text;
+    }
+    if (lost) {
+        *lost = defaulted;
+    }
+    return bytes;
+}
+
+std::wstring FromCodePage(std::string_view text) {
+    return Decode(text.data(), text.size(), CP_ACP);
+}
+
+std::string ReadText(const IniFile& file, std::string_view section, std::string_view key,
+                     std::string_view fallback, std::size_t size) {
+    std::string text = ToCodePage(ReadWide(file, section, key, FromCodePage(fallback), size));
+    if (text.size() > size - 1) {
+        text.resize(size - 1);
+    }
+    return text;
+}
+
+std::uint32_t ProfileInteger(std::wstring_view text, std::size_t& used) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] <= L' ') {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+        negative = text[i++] == L'-';
+    }
+    std::uint32_t base = 10;
+    if (i + 1 < text.size() && text[i] == L'0') {
+        base = text[i + 1] == L'x' ? 16 : text[i + 1] == L'o' ? 8 : text[i + 1] == L'b' ? 2 : 10;
+        i += base == 10 ? 0 : 2;
+    }
+    const std::size_t digits = i;
+    std::uint32_t value = 0;
+    for (; i < text.size(); ++i) {
+        const wchar_t c = Lower(text[i]);
+        const std::uint32_t digit = c >= L'0' && c <= L'9' ? static_cast<std::uint32_t>(c - L'0')
+                                    : c >= L'a' && c <= L'z'
+                                        ? static_cast<std::uint32_t>(c - L'a') + 10
+                                        : base;
+        if (digit >= base) {
+            break;
+        }
+        value = value * base + digit; // past 32 bits it wraps, as the reader's does
+    }
+    used = i > digits ? i : 0;
+    return negative ? 0u - value : value;
+}
+
+std::uint32_t ReadInteger(const IniFile& file, std::string_view section, std::string_view key,
+                          int fallback) {
+    // The reader reads the value as text into a buffer of 30 characters first.
+    const std::wstring text = ReadWide(file, section, key, L"", 30);
+    if (text.empty()) {
+        return static_cast<std::uint32_t>(fallback);
+    }
+    std::size_t used = 0;
+    return ProfileInteger(text, used);
+}
+
+PluginReading ReadAsThePlugin(const IniFile& file) {
+    const auto text = [&](std::string_view key, std::string_view fallback) {
+        return ReadText(file, MainSection, key, fallback, MaxSettingLength + 1);
+    };
+    PluginReading reading;
+    reading.message = text(MessageKey, MessageDefault);
+    reading.fallbackMessage = text(FallbackMessageKey, FallbackMessageDefault);
+    reading.overrideKeyText = text(QuestItemOverrideKeyKey, "0");
+    reading.overrideKey =
+        static_cast<std::int32_t>(std::strtol(reading.overrideKeyText.c_str(), nullptr, 0));
+    reading.detailedLog = ReadInteger(file, MainSection, DetailedLogKey, 0) != 0;
+    reading.showMessageBox = ReadInteger(file, MainSection, ShowMessageBoxKey, 0) != 0;
+    reading.pickRandomMessage = ReadInteger(file, MainSection, PickRandomMessageKey, 0) != 0;
+    if (reading.pickRandomMessage) {
+        reading.pool = ReadPool(file);
+    }
+    return reading;
+}
+
+std::vector<PoolEntry> ReadPool(const IniFile& file) {
+    std::vector<PoolEntry> pool;
+    for (int n = 1; n <= PoolKeys; ++n) {
+        char key[16];
+        std::snprintf(key, sizeof key, PoolKeyFormat, n);
+        std::string entry = ReadText(file, PoolSection, key, "", MaxSettingLength + 1);
+        if (!entry.empty()) {
+            pool.push_back({key, std::move(entry)});
+        }
+    }
+    return pool;
+}
+
+} // namespace preview
