@@ -1,8 +1,12 @@
-// Feeds arbitrary templates and values to the placeholder passes and compares the result with a
-// model written the obvious way: replace in place, resume behind the inserted text.
+// Feeds arbitrary templates and values to the placeholder expansion and compares the result with
+// a model written the obvious way: six passes that replace in place and resume behind the
+// inserted text. The expansion takes one scan of the template wherever it finds that the scan
+// gives the same text, and the six passes elsewhere; both are compared, whole and cut to the
+// notice's 599 bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +31,33 @@ void Check(bool holds, const char* what) {
         std::abort();
     }
 }
+
+ByteString Copy(std::string_view text) {
+    ByteString copy;
+    Check(copy.Assign(text), "memory for a copy");
+    return copy;
+}
+
+// The expansion written by ExpandTemplate into room for limit bytes, with a guard behind them
+// that must stay as it is.
+std::string Expanded(const std::string& templateText, const NoticeValues& values,
+                     std::size_t limit) {
+    std::vector<char> out(limit + 1, '\x7F');
+    const std::optional<std::size_t> written =
+        ExpandTemplate(templateText, values, out.data(), limit);
+    Check(written.has_value() && *written <= limit, "ExpandTemplate's count");
+    Check(out[limit] == '\x7F', "ExpandTemplate wrote beyond its limit");
+    return std::string(out.data(), *written);
+}
+
+// How many inputs took the one scan, reported when the run ends.
+std::size_t Inputs = 0, OneScans = 0;
+struct Report {
+    ~Report() {
+        std::fprintf(stderr, "notice_text_fuzz: %zu inputs, %zu of them expanded in one scan\n",
+                     Inputs, OneScans);
+    }
+} AtExit;
 
 } // namespace
 
@@ -54,14 +85,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [pattern, replacement] : passes) {
         model = ModelReplaceAll(model, pattern, *replacement);
     }
-    Check(ExpandTemplate(templateText, values) == model, "ExpandTemplate");
+    ByteString sixPasses;
+    Check(ExpandInSixPasses(templateText, values, sixPasses), "memory for the six passes");
+    Check(sixPasses == model, "ExpandInSixPasses");
+    ++Inputs;
+    OneScans += ExpandsInOnePass(templateText, values);
+    Check(Expanded(templateText, values, model.size() + 1) == model, "ExpandTemplate, whole");
+    Check(Expanded(templateText, values, 599) == model.substr(0, 599), "ExpandTemplate, cut");
 
     // The pattern is never empty: every caller passes one of the six placeholders.
     const std::string& pattern = parts[6];
     const std::string& replacement = parts[7];
     if (!pattern.empty()) {
-        std::string text = templateText;
-        ReplaceAll(text, pattern, replacement);
+        ByteString text = Copy(templateText);
+        Check(ReplaceAll(text, pattern, replacement), "memory for ReplaceAll");
         Check(text == ModelReplaceAll(templateText, pattern, replacement), "ReplaceAll");
     }
 
@@ -74,9 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string expected =
             ModelReplaceAll(templateText, templateText.substr(from, patternLength),
                             templateText.substr(patternLength % length));
-        std::string text = templateText;
+        ByteString text = Copy(templateText);
         const std::string_view view = text;
-        ReplaceAll(text, view.substr(from, patternLength), view.substr(patternLength % length));
+        Check(
+            ReplaceAll(text, view.substr(from, patternLength), view.substr(patternLength % length)),
+            "memory for ReplaceAll");
         Check(text == expected, "ReplaceAll with views into the text");
     }
     return 0;

@@ -1,9 +1,9 @@
 #include "ComposeNotice.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "DebugLog.h"
-#include "FormatText.h"
 #include "GameAddresses.h"
 #include "GameRoutines.h"
 #include "MessageDraw.h"
@@ -17,9 +17,14 @@ struct FormIdText {
     char digits[12];
 };
 
+// The identifier as "%08I32X" prints it: all eight digits, zeros in front. Written out here: the
+// runtime's formatter, called twice for every notice, cost more than all the rest of composing it.
 FormIdText FormatFormId(std::uint32_t formId) {
-    FormIdText text;
-    FormatText(text.digits, sizeof text.digits, "%08I32X", formId);
+    FormIdText text{};
+    for (int i = 7; i >= 0; --i) {
+        text.digits[i] = "0123456789ABCDEF"[formId & 0xF];
+        formId >>= 4;
+    }
     return text;
 }
 
@@ -40,24 +45,43 @@ const char* ItemName(const GameForm* item) {
     return component->name ? component->name : "";
 }
 
-} // namespace
-
-std::string ComposeNotice(const GameForm* item, const GameQuest* quest) {
-    if (!item || !quest) {
-        return Settings.FallbackMessage;
-    }
+// The template with the item's and the quest's values in it, written into notice; nothing when
+// memory ran out.
+std::optional<std::size_t> ExpandNotice(const GameForm& item, const GameQuest& quest, char* notice,
+                                        std::size_t limit) {
     const std::string_view templateText = ChooseTemplate();
 
-    const FormIdText itemFormId = FormatFormId(item->formId);
-    const FormIdText questFormId = FormatFormId(quest->form.formId);
-    const char* editorId = quest->editorId ? quest->editorId : "";
-    const char* questName = (quest->name && quest->name[0]) ? quest->name : editorId;
-    const char* itemName = ItemName(item);
+    const FormIdText itemFormId = FormatFormId(item.formId);
+    const FormIdText questFormId = FormatFormId(quest.form.formId);
+    const char* editorId = quest.editorId ? quest.editorId : "";
+    const char* questName = (quest.name && quest.name[0]) ? quest.name : editorId;
+    const char* itemName = ItemName(&item);
 
     if (Settings.DetailedLog) {
         LogMessage("Item: %s '%s'  Quest: %s %s '%s'", itemFormId.digits, itemName,
                    questFormId.digits, editorId, questName);
     }
     return ExpandTemplate(templateText,
-                          {itemName, itemFormId.digits, questName, questFormId.digits, editorId});
+                          {itemName, itemFormId.digits, questName, questFormId.digits, editorId},
+                          notice, limit);
+}
+
+} // namespace
+
+bool ComposeNotice(const GameForm* item, const GameQuest* quest, char* notice, std::size_t limit) {
+    std::size_t written;
+    if (!item || !quest) {
+        const std::string_view fallback = Settings.FallbackMessage;
+        written = fallback.size() < limit ? fallback.size() : limit;
+        std::memcpy(notice, fallback.data(), written);
+    } else {
+        const std::optional<std::size_t> expanded = ExpandNotice(*item, *quest, notice, limit);
+        if (!expanded) {
+            return false;
+        }
+        written = *expanded;
+    }
+    // Zeros behind a shorter text, as strncpy leaves them.
+    std::memset(notice + written, 0, limit - written);
+    return true;
 }

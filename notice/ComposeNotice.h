@@ -1,10 +1,13 @@
 // The notice text for an item and the quest that holds it, built from the configured template.
 #pragma once
 
-#include <string>
+#include <cstddef>
 
 #include "GameRecords.h"
 
-// A new text; the fallback text itself when the item or the quest is missing. May throw when
-// memory runs out.
-std::string ComposeNotice(const GameForm* item, const GameQuest* quest);
+// Writes the notice into notice as strncpy writes with the count limit: its first limit bytes,
+// or all of a shorter one followed by zeros up to the limit. Without the item or the quest, the
+// fallback text itself, with nothing in it replaced. False, with notice left alone, when memory
+// for the working texts ran out (only a template that the one scan cannot expand needs any).
+[[nodiscard]] bool ComposeNotice(const GameForm* item, const GameQuest* quest, char* notice,
+                                 std::size_t limit);

@@ -1,13 +1,19 @@
 // The text logic of a notice, apart from any game memory: placeholder substitution into a
-// template, one placeholder after another.
+// template, one placeholder after another, and the one forward scan that gives the same text
+// without a working copy wherever it can.
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
+#include "ByteString.h"
+
 // Replaces every occurrence of pattern in text. The scan resumes just behind each inserted
-// replacement, so inserted text is never searched again by the same call.
-void ReplaceAll(std::string& text, std::string_view pattern, std::string_view replacement);
+// replacement, so inserted text is never searched again by the same call. Pattern and
+// replacement may lie in the text itself. False, with the text unchanged, when memory runs out.
+[[nodiscard]] bool ReplaceAll(ByteString& text, std::string_view pattern,
+                              std::string_view replacement);
 
 // The placeholders of a template, in the order in which their passes run.
 inline constexpr std::string_view LineBreakPlaceholder = "{br}";
@@ -19,6 +25,7 @@ inline constexpr std::string_view QuestEditorIdPlaceholder = "{quest editorid}";
 inline constexpr std::string_view Placeholders[] = {
     LineBreakPlaceholder, ItemNamePlaceholder,    ItemFormIdPlaceholder,
     QuestNamePlaceholder, QuestFormIdPlaceholder, QuestEditorIdPlaceholder};
+inline constexpr std::size_t PlaceholderCount = std::size(Placeholders);
 
 // What a notice says of the item and its quest, already with their fallbacks applied.
 struct NoticeValues {
@@ -29,7 +36,21 @@ struct NoticeValues {
     std::string_view questEditorId;
 };
 
-// Runs the six placeholder passes over the template, in the order of Placeholders: "{br}" becomes
-// a line feed, the others the values. Text that an earlier pass inserts is searched by the later
-// ones.
-std::string ExpandTemplate(std::string_view templateText, const NoticeValues& values);
+// The six placeholder passes over the template, in the order of Placeholders: "{br}" becomes a
+// line feed, the others the values. Text that an earlier pass inserts is searched by the later
+// ones. False when memory for the working texts ran out.
+[[nodiscard]] bool ExpandInSixPasses(std::string_view templateText, const NoticeValues& values,
+                                     ByteString& result);
+
+// True when one forward scan of the template, which copies the text between placeholders and
+// puts each placeholder's text in its place, gives what the six passes give: no inserted text
+// holds a "{", and no "{" of the template that starts no placeholder could be completed into one
+// by the text inserted behind it.
+bool ExpandsInOnePass(std::string_view templateText, const NoticeValues& values);
+
+// The text of the six passes, written into out: its first limit bytes, or all of a shorter one,
+// and nothing behind them. Returns the number of bytes written. The one scan needs no memory;
+// the six passes, which run only where the scan could differ from them, need their working
+// texts, and without them nothing is returned and out is left alone.
+std::optional<std::size_t> ExpandTemplate(std::string_view templateText, const NoticeValues& values,
+                                          char* out, std::size_t limit);

@@ -1,8 +1,5 @@
 #include "RefusalHandler.h"
 
-#include <cstring>
-#include <string>
-
 #include <windows.h>
 
 #include "ComposeNotice.h"
@@ -32,13 +29,11 @@ RefusalText GetRefusalText(const InventoryEntry* entry) noexcept {
     if (!quest) {
         return {fallback, 0};
     }
-    try {
-        const std::string notice = ComposeNotice(entry->form, quest);
-        // As strncpy: zeros behind a shorter text; the buffer's last byte is never written.
-        std::strncpy(NoticeBuffer, notice.c_str(), NoticeBufferSize - 1);
-        return {NoticeBuffer, 0};
-    } catch (...) {
+    // Composed straight into the buffer, as strncpy would copy it there: zeros behind a shorter
+    // text, and the buffer's last byte never written.
+    if (!ComposeNotice(entry->form, quest, NoticeBuffer, NoticeBufferSize - 1)) {
         // Out of memory while composing: the game still gets a text it can show.
         return {fallback, 0};
     }
+    return {NoticeBuffer, 0};
 }

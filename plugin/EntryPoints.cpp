@@ -48,14 +48,12 @@ extern "C" bool SKSEPlugin_Load(const ExtenderInterface*) {
         LogMessage("ERROR: incompatible SKSE plugin loaded!");
         return false;
     }
-    try {
-        LoadSettings();
-        LogSettings();
-    } catch (...) {
+    if (!LoadSettings()) {
         // Out of memory while reading the settings: nothing is patched, so nothing reads them.
         LogMessage("ERROR: out of memory while loading the settings");
         return false;
     }
+    LogSettings();
     // The settings are complete before the first jump is written.
     if (!InstallPatches(Settings.ShowMessageBox)) {
         return false;

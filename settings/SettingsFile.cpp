@@ -25,16 +25,24 @@ TextValue ReadText(const char* section, const char* key, const char* fallback) {
     return value;
 }
 
+// A text of the Main section, read with the setting's current value as the default; false when
+// memory for it ran out.
+bool ReadTextSetting(const char* key, ByteString& setting) {
+    const TextValue value = ReadText(MainSection, key, setting.c_str());
+    return setting.Assign(value.text);
+}
+
 bool ReadFlag(const char* key, bool current) {
     return GetPrivateProfileIntA(MainSection, key, current ? 1 : 0, SettingsFilePath) != 0;
 }
 
 } // namespace
 
-void LoadSettings() {
-    Settings.Message = ReadText(MainSection, MessageKey, Settings.Message.c_str()).text;
-    Settings.FallbackMessage =
-        ReadText(MainSection, FallbackMessageKey, Settings.FallbackMessage.c_str()).text;
+bool LoadSettings() {
+    if (!ReadTextSetting(MessageKey, Settings.Message) ||
+        !ReadTextSetting(FallbackMessageKey, Settings.FallbackMessage)) {
+        return false;
+    }
     Settings.QuestItemOverrideKey = static_cast<std::int32_t>(
         std::strtol(ReadText(MainSection, QuestItemOverrideKeyKey, "0").text, nullptr, 0));
     Settings.DetailedLog = ReadFlag(DetailedLogKey, Settings.DetailedLog);
@@ -43,23 +51,27 @@ void LoadSettings() {
 
     if (Settings.PickRandomMessage) {
         SeedMessageDraw(static_cast<std::uint32_t>(std::time(nullptr)));
-        LoadMessagePool();
+        if (!LoadMessagePool()) {
+            return false;
+        }
         if (MessagePool.empty()) {
             LogMessage("ERROR: Unable to load messages! Setting PickRandomMessage = 0!");
             Settings.PickRandomMessage = false;
         }
     }
+    return true;
 }
 
-void LoadMessagePool() {
+bool LoadMessagePool() {
     for (int n = 1; n <= PoolKeys; ++n) {
         char key[16];
         FormatText(key, sizeof key, PoolKeyFormat, n);
         const TextValue value = ReadText(PoolSection, key, "");
-        if (value.text[0] != '\0') {
-            MessagePool.emplace_back(value.text);
+        if (value.text[0] != '\0' && !MessagePool.Append(value.text)) {
+            return false;
         }
     }
+    return true;
 }
 
 void LogSettings() {

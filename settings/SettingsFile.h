@@ -23,11 +23,13 @@ inline constexpr const char* PoolSection = "Random Messages";
 inline constexpr const char* PoolKeyFormat = "Message%02d";
 inline constexpr int PoolKeys = 99;
 
-// Reads the Main section into Settings and, when random choice is on, the pool.
-void LoadSettings();
+// Reads the Main section into Settings and, when random choice is on, the pool. False when
+// memory for a text ran out; the settings are then incomplete, and nothing may read them.
+bool LoadSettings();
 
-// Appends the non-empty values of Message01 to Message99 to the pool.
-void LoadMessagePool();
+// Appends the non-empty values of Message01 to Message99 to the pool. False when memory for an
+// entry ran out.
+bool LoadMessagePool();
 
 // Writes the settings block to the log.
 void LogSettings();

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <windows.h>
 
@@ -64,21 +65,39 @@ TEST(MessageBoxWord, IsTheCellAsItWasWhenTheDllWasMapped) {
 
 // --- The capture comes before the settings' built-in texts ---
 
-// Whether the writable sections of the module hold the text: a built std::string keeps a text this
-// short inside itself, so once the settings are built, the fallback text lies in the module's
-// data; before, only its constant in the read-only data does.
+// Whether the writable sections of the module point at the text's constant in its read-only
+// sections: a built setting points at its built-in text, so once the settings are built, the
+// module's data holds the constant's address; before, it holds none.
 bool WritableDataHolds(std::uintptr_t module, std::string_view text) {
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(module + dos->e_lfanew);
-    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
-    for (unsigned i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
-        if (!(section->Characteristics & IMAGE_SCN_MEM_WRITE)) {
+    const IMAGE_SECTION_HEADER* sections = IMAGE_FIRST_SECTION(nt);
+    const auto contents = [module](const IMAGE_SECTION_HEADER& section) {
+        return std::string_view(reinterpret_cast<const char*>(module + section.VirtualAddress),
+                                section.Misc.VirtualSize);
+    };
+    std::vector<std::uint32_t> constants;
+    for (unsigned i = 0; i < nt->FileHeader.NumberOfSections; ++i) {
+        const std::string_view data = contents(sections[i]);
+        if (!(sections[i].Characteristics & IMAGE_SCN_MEM_WRITE)) {
+            for (std::size_t at = data.find(text); at != std::string_view::npos;
+                 at = data.find(text, at + 1)) {
+                constants.push_back(
+                    static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data.data() + at)));
+            }
+        }
+    }
+    for (unsigned i = 0; i < nt->FileHeader.NumberOfSections; ++i) {
+        const std::string_view data = contents(sections[i]);
+        if (!(sections[i].Characteristics & IMAGE_SCN_MEM_WRITE)) {
             continue;
         }
-        const std::string_view data(reinterpret_cast<const char*>(module + section->VirtualAddress),
-                                    section->Misc.VirtualSize);
-        if (data.find(text) != std::string_view::npos) {
-            return true;
+        for (const std::uint32_t constant : constants) {
+            const std::string_view address(reinterpret_cast<const char*>(&constant),
+                                           sizeof constant);
+            if (data.find(address) != std::string_view::npos) {
+                return true;
+            }
         }
     }
     return false;

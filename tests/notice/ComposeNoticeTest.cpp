@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ComposeNotice.h"
+#include "ComposedNotice.h"
 #include "Files.h"
 #include "GameImage.h"
 #include "GameWorld.h"
@@ -18,6 +18,7 @@
 namespace {
 
 using namespace sim;
+using testing_notice::ComposedNotice;
 using testing_settings::RandAfterSeedOne;
 using testing_texts::Repeated;
 
@@ -113,7 +114,7 @@ class Composition : public testing::Test {
     std::string Printed(const GameForm* item, const GameQuest* quest, std::string* notice) {
         testing_files::BeginStdoutCapture(
             testing_files::Join(testing_files::FreshFolder(), "stdout.txt"));
-        *notice = ComposeNotice(item, quest);
+        *notice = ComposedNotice(item, quest);
         return testing_files::EndStdoutCapture();
     }
 };
@@ -126,7 +127,7 @@ TEST_P(CompositionTable, ComposesTheNotice) {
         Settings.Message = c.templateText;
     }
     const GameQuest* quest = Quest(c.questId, c.questName, c.editorId);
-    EXPECT_EQ(ComposeNotice(MakeItem(c), quest), c.expected);
+    EXPECT_EQ(ComposedNotice(MakeItem(c), quest), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompositionTable, testing::ValuesIn(CompositionCases()),
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompositionTable, testing::ValuesIn(CompositionC
 // The item's name is asked of the game's cast once, with the game's five arguments.
 TEST_F(Composition, CastsTheItemOnceToItsNameComponent) {
     const GameForm* item = NamedItem(ItemId, "Ring");
-    ComposeNotice(item, Quest(QuestId, "Q", "MS11"));
+    ComposedNotice(item, Quest(QuestId, "Q", "MS11"));
     ASSERT_EQ(Calls().casts.size(), 1u);
     const CastCall& call = Calls().casts[0];
     EXPECT_EQ(call.object, item);
@@ -196,7 +197,7 @@ TEST_F(Composition, PoolOfOneIsUsedForEveryNotice) {
     const GameForm* item = NamedItem(ItemId, "Ring");
     const GameQuest* quest = Quest(QuestId, "Q", "MS11");
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(ComposeNotice(item, quest), "pool Ring\nQ");
+        EXPECT_EQ(ComposedNotice(item, quest), "pool Ring\nQ");
     }
 }
 
@@ -213,7 +214,7 @@ TEST_F(Composition, PoolOfSeveralIsDrawnFromForEachNotice) {
     SeedMessageDraw(1);
     std::string drawn;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const std::string notice = ComposeNotice(item, quest);
+        const std::string notice = ComposedNotice(item, quest);
         EXPECT_EQ(notice.substr(1), " Ring");
         drawn += notice.substr(0, 1);
     }
@@ -226,7 +227,7 @@ TEST_F(Composition, EmptyPoolKeepsTheTemplateWithoutADraw) {
     Settings.Message = "message {item name}";
     Settings.PickRandomMessage = true;
     SeedMessageDraw(1);
-    EXPECT_EQ(ComposeNotice(NamedItem(ItemId, "Ring"), Quest(QuestId, "Q", "MS11")),
+    EXPECT_EQ(ComposedNotice(NamedItem(ItemId, "Ring"), Quest(QuestId, "Q", "MS11")),
               "message Ring");
     EXPECT_EQ(NextMessageDraw(), RandAfterSeedOne[0]);
 }

@@ -266,12 +266,35 @@ TEST_F(Refusal, AnEmptyFallbackTextIsAnEmptyTextNeverNull) {
     EXPECT_EQ(*fallback, '\0');
 }
 
-// --- Out of memory while the notice is composed ---
+// --- Memory while the notice is composed ---
+
+// The notices that one scan of the template composes need no memory of their own.
+TEST_F(Refusal, ComposesTheUsualTemplatesWithoutAllocating) {
+    Install(false);
+    sim::QuietenGameRoutines();
+    const InventoryEntry* entry = QuestHeld();
+    const std::pair<const char*, const char*> notices[] = {
+        {nullptr, Composed},
+        {"{item name}{br}{quest editorid} {quest formid} {item formid} {no placeholder}",
+         "Amulet of Kings\nMQ101 0002C3D4 0001A2B3 {no placeholder}"}};
+    for (const auto& [message, expected] : notices) {
+        if (message) {
+            Settings.Message = message;
+        }
+        const std::size_t before = allocations::Count();
+        sim::RefuseAt(sim::SiteA, entry);
+        EXPECT_EQ(allocations::Count(), before) << expected;
+        EXPECT_STREQ(NoticeBuffer, expected);
+    }
+}
 
 // Every allocation of the composition is made to fail in turn: the game gets the fallback text
-// each time, with its registers intact, until the composition has all the memory it needs.
+// each time, with its registers intact, until the composition has all the memory it needs. The
+// "{" in front of the quest's name could become a placeholder with the text inserted behind it,
+// so this template takes the six passes, which need working texts.
 TEST_F(Refusal, OutOfMemoryWhileComposingGivesTheGameTheFallbackText) {
     Install(false);
+    Settings.Message = "{item name} locked by: {{quest name}}";
     // The test bed's call records allocate; the quiet routines leave every allocation to the
     // plugin.
     sim::QuietenGameRoutines();
@@ -298,7 +321,7 @@ TEST_F(Refusal, OutOfMemoryWhileComposingGivesTheGameTheFallbackText) {
     }
     // At least one allocation was made to fail before the composition went through.
     EXPECT_GT(composedWith, 0);
-    EXPECT_STREQ(NoticeBuffer, Composed);
+    EXPECT_STREQ(NoticeBuffer, "Amulet of Kings locked by: {The Blades}");
 }
 
 } // namespace

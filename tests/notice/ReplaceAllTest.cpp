@@ -35,8 +35,8 @@ const ReplaceCase ReplaceCases[] = {
 class ReplaceAllTable : public testing::TestWithParam<ReplaceCase> {};
 
 TEST_P(ReplaceAllTable, ReplacesEveryOccurrence) {
-    std::string text = GetParam().text;
-    ReplaceAll(text, GetParam().pattern, GetParam().replacement);
+    ByteString text = GetParam().text;
+    ASSERT_TRUE(ReplaceAll(text, GetParam().pattern, GetParam().replacement));
     EXPECT_EQ(text, GetParam().expected);
 }
 
@@ -44,20 +44,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTable, testing::ValuesIn(ReplaceCases)
 
 // Pattern and replacement may be views into the very text being changed.
 TEST(ReplaceAll, PatternAndReplacementMayLieInTheTextItself) {
-    std::string text = "ab-ab-ab";
+    ByteString text;
+    ASSERT_TRUE(text.Assign("ab-ab-ab"));
     const std::string_view view = text;
-    ReplaceAll(text, view.substr(0, 2), view);
+    ASSERT_TRUE(ReplaceAll(text, view.substr(0, 2), view));
     EXPECT_EQ(text, "ab-ab-ab-ab-ab-ab-ab-ab-ab");
 }
 
 TEST(ReplaceAll, ReplacesAcrossALongText) {
-    std::string text;
+    std::string original;
     std::string expected;
     for (int i = 0; i < 5000; ++i) {
-        text += "x{quest name}";
+        original += "x{quest name}";
         expected += "xQuest";
     }
-    ReplaceAll(text, "{quest name}", "Quest");
+    ByteString text;
+    ASSERT_TRUE(text.Assign(original));
+    ASSERT_TRUE(ReplaceAll(text, "{quest name}", "Quest"));
     EXPECT_EQ(text, expected);
 }
 

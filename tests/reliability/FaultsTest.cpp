@@ -304,9 +304,12 @@ using MemoryFault = PluginRun;
 
 // The allocations of a refusal are made to fail from the first on, one more allowed each time,
 // inside the DLL's own runtime: the game gets the fallback text with its registers intact, until
-// the composition has all the memory it needs.
+// the composition has all the memory it needs. The "{" in front of the quest's name could become
+// a placeholder with the text inserted behind it, so this template takes the six passes, which
+// need working texts.
 TEST_F(MemoryFault, WhileComposingGivesTheGameTheFallbackText) {
-    WriteSettings("[Main]\r\nDetailedLog=1\r\nFallbackMessage=Not yours to drop\r\n");
+    WriteSettings("[Main]\r\nMessage={item name} locked by: {{quest name}}\r\nDetailedLog=1\r\n"
+                  "FallbackMessage=Not yours to drop\r\n");
     ASSERT_TRUE(Query());
     ASSERT_TRUE(Load());
     const InventoryEntry* entry = HeldItem();
@@ -334,7 +337,7 @@ TEST_F(MemoryFault, WhileComposingGivesTheGameTheFallbackText) {
         ASSERT_EQ(sim::Quiet().notices, 1u);
         const std::string text = TextAt(reinterpret_cast<std::uintptr_t>(sim::Quiet().lastText));
         if (asked <= allowed) {
-            EXPECT_EQ(text, Composed);
+            EXPECT_EQ(text, "Golden Claw locked by: {The Golden Claw}");
             composedWith = allowed;
             break;
         }
@@ -365,9 +368,9 @@ const std::string PoolSettings = "[Main]\r\nMessage=A template longer than any s
 
 class MemoryDuringLoad : public PluginRun, public testing::WithParamInterface<long> {};
 
-// Each of the five allocations of this load made to fail in turn: the load fails with its own
-// line, before any protection change, and the game runs its own code. (A sixth would be the test
-// bed's own, in its record of the protection calls.)
+// Each of the four allocations of this load (the two texts of Main and the two of the pool) made
+// to fail in turn: the load fails with its own line, before any protection change, and the game
+// runs its own code. (A fifth would be the test bed's own, in its record of the protection calls.)
 TEST_P(MemoryDuringLoad, FailsTheLoadWithItsLineAndLeavesTheGamesCode) {
     WriteSettings(PoolSettings);
     ASSERT_TRUE(Query());
@@ -391,6 +394,6 @@ TEST_P(MemoryDuringLoad, FailsTheLoadWithItsLineAndLeavesTheGamesCode) {
     EXPECT_EQ(sim::Calls().notices[0].text, sim::GameNoticeText);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachAllocation, MemoryDuringLoad, testing::Range(0L, 5L));
+INSTANTIATE_TEST_SUITE_P(EachAllocation, MemoryDuringLoad, testing::Range(0L, 4L));
 
 } // namespace

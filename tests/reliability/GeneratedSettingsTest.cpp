@@ -77,7 +77,7 @@ TEST(GeneratedSettingsFiles, LoadAsTheReaderReadsThemAndKeepTheGameRunning) {
             << printed << "expected:\n"
             << ExpectedSettingsLines(view);
         EXPECT_TRUE(Settings.Message == view.message);
-        EXPECT_TRUE(MessagePool == view.pool || (!view.pickRandomMessage && MessagePool.empty()));
+        EXPECT_TRUE(PoolEntries() == view.pool || (!view.pickRandomMessage && MessagePool.empty()));
         EXPECT_TRUE(Stamp(path) == written) << "the settings file was written";
         EXPECT_EQ(TreeChanges(before, after), "");
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <windows.h>
@@ -97,7 +98,7 @@ std::vector<std::string> FolderContents(const std::string& folder) {
 }
 
 // The start of a text, with every byte outside printable ASCII shown in hexadecimal.
-std::string Shown(const std::string& text) {
+std::string Shown(std::string_view text) {
     std::string shown;
     for (std::size_t i = 0; i < text.size() && i < 24; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -141,7 +142,7 @@ TEST_P(BadSettingsFile, LoadsWithinBoundsAndLeavesTheFileAlone) {
     EXPECT_LE(FlagByte(Settings.ShowMessageBox), 1u);
     EXPECT_LE(FlagByte(Settings.PickRandomMessage), 1u);
     EXPECT_LE(MessagePool.size(), 99u);
-    for (const std::string& entry : MessagePool) {
+    for (const ByteString& entry : MessagePool) {
         EXPECT_GE(entry.size(), 1u);
         EXPECT_LE(entry.size(), MaxSettingLength);
     }
@@ -157,7 +158,7 @@ TEST_P(BadSettingsFile, LoadsWithinBoundsAndLeavesTheFileAlone) {
                 Settings.FallbackMessage.size(), Shown(Settings.FallbackMessage).c_str(),
                 static_cast<unsigned>(Settings.QuestItemOverrideKey), Settings.DetailedLog,
                 Settings.ShowMessageBox, Settings.PickRandomMessage, MessagePool.size());
-    for (const std::string& entry : MessagePool) {
+    for (const ByteString& entry : MessagePool) {
         std::printf(" [%zu bytes %s]", entry.size(), Shown(entry).c_str());
     }
     std::printf("\n");

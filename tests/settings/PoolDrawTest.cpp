@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "ComposeNotice.h"
+#include "ComposedNotice.h"
 #include "GameFolder.h"
 #include "GameWorld.h"
 #include "MessageDraw.h"
@@ -21,6 +21,7 @@
 namespace {
 
 using namespace testing_settings;
+using testing_notice::ComposedNotice;
 using testing_texts::PoolKey;
 
 std::string Entry(int n) {
@@ -79,7 +80,7 @@ TEST_F(PoolDraw, DrawsOnAnotherThreadFollowTheSeedSetWhileLoading) {
     std::vector<std::string> notices;
     std::thread game([&] {
         for (std::size_t i = 0; i < Notices; ++i) {
-            notices.push_back(ComposeNotice(item, quest));
+            notices.push_back(ComposedNotice(item, quest));
         }
     });
     game.join();
@@ -111,7 +112,7 @@ TEST_P(PoolOfSize, EveryNoticeIsTheDrawnEntryAndEveryEntryIsReached) {
     const std::vector<std::uint32_t> values = RandAfterSeed(Seed, Notices);
     std::set<std::string> reached;
     for (std::size_t i = 0; i < Notices; ++i) {
-        const std::string notice = ComposeNotice(item, quest);
+        const std::string notice = ComposedNotice(item, quest);
         ASSERT_EQ(notice, NoticeFromEntry(static_cast<int>(values[i] % entries) + 1))
             << "notice " << i;
         reached.insert(notice);

@@ -198,7 +198,7 @@ TEST_P(LoadSettingsCase, StoresTheValuesAndLogsTheSettingsBlock) {
     EXPECT_EQ(Settings.DetailedLog, stored.detailedLog);
     EXPECT_EQ(Settings.ShowMessageBox, stored.showMessageBox);
     EXPECT_EQ(Settings.PickRandomMessage, stored.pickRandomMessage);
-    EXPECT_EQ(MessagePool, stored.pool);
+    EXPECT_EQ(PoolEntries(), stored.pool);
 
     std::vector<std::uint32_t> draws;
     for (std::size_t i = 0; i < DrawsCompared; ++i) {

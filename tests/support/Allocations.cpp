@@ -1,24 +1,35 @@
 #include "Allocations.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
-#include <new>
+
+// The program's import slot of the runtime's malloc, through which every call of malloc in the
+// program goes (the runtime's operator new calls it too); the DLLs of the process have their own.
+extern "C" void* (*ImportedMalloc)(std::size_t) asm("__imp__malloc");
 
 namespace {
+
 std::atomic<std::size_t> Allocated{0};
 std::atomic<long> Remaining{-1};
+void* (*RuntimeMalloc)(std::size_t) = nullptr;
 
-void* Allocate(std::size_t size) {
+void* __cdecl CountingMalloc(std::size_t size) {
     Allocated.fetch_add(1, std::memory_order_relaxed);
     if (Remaining.load(std::memory_order_relaxed) >= 0 &&
         Remaining.fetch_sub(1, std::memory_order_relaxed) == 0) {
-        throw std::bad_alloc();
+        errno = ENOMEM;
+        return nullptr;
     }
-    if (void* block = std::malloc(size ? size : 1)) {
-        return block;
-    }
-    throw std::bad_alloc();
+    return RuntimeMalloc(size);
 }
+
+// Put in place before main, with the program's first static objects.
+__attribute__((constructor(101))) void CountAllocations() {
+    RuntimeMalloc = ImportedMalloc;
+    ImportedMalloc = CountingMalloc;
+}
+
 } // namespace
 
 namespace allocations {
@@ -29,22 +40,3 @@ void FailAfter(long allowed) {
     Remaining.store(allowed, std::memory_order_relaxed);
 }
 } // namespace allocations
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}

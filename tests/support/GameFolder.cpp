@@ -39,4 +39,8 @@ std::string LoadAndLogSettings(const std::string& gameFolder) {
     return testing_files::EndStdoutCapture();
 }
 
+std::vector<std::string> PoolEntries() {
+    return std::vector<std::string>(MessagePool.begin(), MessagePool.end());
+}
+
 } // namespace testing_settings

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testing_settings {
 
@@ -19,5 +20,8 @@ void WriteSettingsFile(const std::string& gameFolder, const std::string& bytes);
 // Runs LoadSettings and LogSettings and hands back what they wrote to the log, as its copy on
 // standard output shows it: one line per message.
 std::string LoadAndLogSettings(const std::string& gameFolder);
+
+// The pool's entries, as texts to compare.
+std::vector<std::string> PoolEntries();
 
 } // namespace testing_settings

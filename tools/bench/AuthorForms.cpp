@@ -1,13 +1,30 @@
 #include "AuthorForms.h"
 
+#include "NoticeText.h"
+
+namespace {
+
+// The placeholder as a regular expression: its braces taken literally.
+std::regex PatternOf(std::string_view placeholder) {
+    std::string pattern;
+    for (char c : placeholder) {
+        if (c == '{' || c == '}') {
+            pattern += '\\';
+        }
+        pattern += c;
+    }
+    return std::regex(pattern);
+}
+
+} // namespace
+
 std::vector<RegexPass> BuildRegexPasses(const AuthorValues& values) {
+    const std::string* texts[] = {&LineFeed,         &values.itemName,    &values.itemFormId,
+                                  &values.questName, &values.questFormId, &values.questEditorId};
     std::vector<RegexPass> passes;
-    passes.push_back({std::regex(R"(\{br\})"), "\n"});
-    passes.push_back({std::regex(R"(\{item name\})"), values.itemName});
-    passes.push_back({std::regex(R"(\{item formid\})"), values.itemFormId});
-    passes.push_back({std::regex(R"(\{quest name\})"), values.questName});
-    passes.push_back({std::regex(R"(\{quest formid\})"), values.questFormId});
-    passes.push_back({std::regex(R"(\{quest editorid\})"), values.questEditorId});
+    for (std::size_t i = 0; i < PlaceholderCount; ++i) {
+        passes.push_back({PatternOf(Placeholders[i]), *texts[i]});
+    }
     return passes;
 }
 
@@ -28,9 +45,9 @@ void ReplaceFromStart(std::string& text, const std::string& from, const std::str
 }
 
 // The placeholders as texts made once, so that no pass pays for making its pattern.
-const std::string Br = "{br}", LineFeed = "\n", ItemName = "{item name}",
-                  ItemFormId = "{item formid}", QuestName = "{quest name}",
-                  QuestFormId = "{quest formid}", QuestEditorId = "{quest editorid}";
+const std::string Br(LineBreakPlaceholder), ItemName(ItemNamePlaceholder),
+    ItemFormId(ItemFormIdPlaceholder), QuestName(QuestNamePlaceholder),
+    QuestFormId(QuestFormIdPlaceholder), QuestEditorId(QuestEditorIdPlaceholder);
 
 } // namespace
 

@@ -12,6 +12,9 @@ struct AuthorValues {
     std::string itemName, itemFormId, questName, questFormId, questEditorId;
 };
 
+// What "{br}" becomes.
+inline const std::string LineFeed = "\n";
+
 struct RegexPass {
     std::regex pattern;
     std::string value;

@@ -68,9 +68,11 @@ NoticeValues ViewOf(const AuthorValues& values) {
 
 std::string LongTemplate() {
     // Every other placeholder a line break, as a long notice is laid out in lines.
-    const char* cycle[] = {"{item name}",      "{br}", "{quest name}",   "{br}",
-                           "{item formid}",    "{br}", "{quest formid}", "{br}",
-                           "{quest editorid}", "{br}"};
+    const std::string_view cycle[] = {ItemNamePlaceholder,      LineBreakPlaceholder,
+                                      QuestNamePlaceholder,     LineBreakPlaceholder,
+                                      ItemFormIdPlaceholder,    LineBreakPlaceholder,
+                                      QuestFormIdPlaceholder,   LineBreakPlaceholder,
+                                      QuestEditorIdPlaceholder, LineBreakPlaceholder};
     std::string text;
     for (int i = 0; i < 50; ++i) {
         if (i > 0) {
@@ -86,23 +88,25 @@ std::string LongTemplate() {
 std::vector<std::string> PoolTemplates() {
     std::vector<std::string> pool;
     for (int n = 1; n <= 99; ++n) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%s{item name} is held by {quest name} (template %02d)",
-                      n % 3 == 0 ? "{br}" : "", n);
-        pool.push_back(text);
+        char number[16];
+        std::snprintf(number, sizeof number, " (template %02d)", n);
+        pool.push_back((n % 3 == 0 ? std::string(LineBreakPlaceholder) : std::string()) +
+                       std::string(ItemNamePlaceholder) + " is held by " +
+                       std::string(QuestNamePlaceholder) + number);
     }
     return pool;
 }
 
 std::string FullSettingsFile() {
-    std::string file = "[Main]\r\nMessage={item name} locked by: {quest name}\r\n"
-                       "FallbackMessage=Quest Item!\r\nQuestItemOverrideKey=0x51\r\n"
+    const std::string itemName(ItemNamePlaceholder), questName(QuestNamePlaceholder);
+    std::string file = "[Main]\r\nMessage=" + itemName + " locked by: " + questName +
+                       "\r\nFallbackMessage=Quest Item!\r\nQuestItemOverrideKey=0x51\r\n"
                        "DetailedLog=1\r\nShowMessageBox=1\r\nPickRandomMessage=1\r\n"
                        "[Random Messages]\r\n";
     for (int n = 1; n <= 99; ++n) {
         char key[16];
         std::snprintf(key, sizeof key, "Message%02d", n);
-        std::string value = std::string(key) + " {item name} of {quest name} ";
+        std::string value = std::string(key) + " " + itemName + " of " + questName + " ";
         value.resize(599, static_cast<char>('a' + n % 26));
         file += std::string(key) + "=" + value + "\r\n";
     }

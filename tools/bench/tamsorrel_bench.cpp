@@ -1,9 +1,11 @@
 // The plugin's benchmark: what a refusal costs end to end through RefusalStubA, the owning quest
-// lookup, the placeholder pass and its scaling, the same expansion written the usual ways, the
-// settings file and the whole start-up with the real DLL, and the DLL's size; then the ratios of
-// this run and a check of each performance goal. The refusal, lookup and settings code is linked
+// lookup, the placeholder expansion and the scaling of its six passes, the same expansion written
+// the usual ways, the settings file and the whole start-up with the real DLL, and the DLL's size
+// and what each part of it costs; then the ratios of this run and a check of each performance
+// goal. The refusal, lookup and settings code is linked
 // into this program, so that its heap allocations reach the counter (the DLL allocates through
 // the C runtime, out of the counter's sight); the start-up loads the real DLL.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "Bench.h"
 #include "BenchWorld.h"
 #include "ComposeNotice.h"
+#include "DllParts.h"
 #include "EntryPatch.h"
 #include "GameImage.h"
 #include "MessageDraw.h"
@@ -73,7 +78,11 @@ const bench::Result& Of(Id id) {
     std::exit(1);
 }
 
+// The built-in settings, read only.
 const PluginSettings Defaults;
+
+// Room for any notice expanded here, whole.
+constexpr std::size_t ExpansionRoom = 4096;
 
 // ---- A refusal, end to end --------------------------------------------------------------------
 
@@ -87,16 +96,26 @@ sim::EntryPatch Keys;
 
 struct RefusalCase {
     const InventoryEntry* entry;
-    PluginSettings settings;
-    std::vector<std::string> pool;
-    bool keyDown;
+    std::string message = std::string(Defaults.Message);
+    std::int32_t overrideKey = 0;
+    std::vector<std::string> pool = {}; // when not empty, the template is drawn from it
+    bool keyDown = false;
 };
 
 // The plugin's state for the case, and the jumps into the plugin's code linked into this program
 // written afresh: a start-up of the real DLL in between leaves its own jumps behind.
 void Arm(const RefusalCase& refusal) {
-    Settings = refusal.settings;
-    MessagePool = refusal.pool;
+    Settings = PluginSettings{};
+    MessagePool.clear();
+    bool stored = Settings.Message.Assign(refusal.message);
+    Settings.QuestItemOverrideKey = refusal.overrideKey;
+    Settings.PickRandomMessage = !refusal.pool.empty();
+    for (const std::string& entry : refusal.pool) {
+        stored = stored && MessagePool.Append(entry);
+    }
+    if (!stored) {
+        Fail("no memory for the settings of a refusal");
+    }
     sim::RestoreSiteCode();
     if (!InstallPatches(Settings.ShowMessageBox)) {
         Fail("the jumps could not be written");
@@ -145,29 +164,36 @@ Id Refusal(const std::string& name, const RefusalCase& refusal, std::uintptr_t a
 }
 
 struct RefusalIds {
-    Id defaultTemplate, longTemplate, pool, fallback, nullEntry, overrideDown, keyUp;
+    Id defaultTemplate, longTemplate, pool, sixPasses, fallback, nullEntry, overrideDown, keyUp;
 };
+
+// A template that the one scan cannot expand: the "{" in front of the quest's name could become
+// a placeholder with what is inserted behind it, so the six passes run, with their working texts.
+std::string SixPassTemplate() {
+    return std::string(ItemNamePlaceholder) + " locked by: {" + std::string(QuestNamePlaceholder) +
+           "}";
+}
 
 RefusalIds RegisterRefusals(const BenchWorld& world) {
     sim::QuietenGameRoutines();
     const AuthorValues values = WorldValues();
-    const std::set<std::string> fallback = {Defaults.FallbackMessage};
-    const std::string notice = ExpandFromStart(Defaults.Message, values);
+    const std::set<std::string> fallback = {std::string(Defaults.FallbackMessage)};
+    const std::string notice = ExpandFromStart(std::string(Defaults.Message), values);
     RefusalIds ids;
 
-    ids.defaultTemplate =
-        Refusal("Refusal via RefusalStubA: default template", {world.held, Defaults, {}, false},
-                sim::SiteABehindNotice, {notice});
+    ids.defaultTemplate = Refusal("Refusal via RefusalStubA: default template", {world.held},
+                                  sim::SiteABehindNotice, {notice});
 
-    PluginSettings longTemplate = Defaults;
-    longTemplate.Message = LongTemplate();
-    ids.longTemplate = Refusal("Refusal: 599-byte template, 50 placeholders",
-                               {world.held, longTemplate, {}, false}, sim::SiteABehindNotice,
-                               {ExpandFromStart(longTemplate.Message, values).substr(0, 599)});
+    ids.longTemplate =
+        Refusal("Refusal: 599-byte template, 50 placeholders", {world.held, LongTemplate()},
+                sim::SiteABehindNotice, {ExpandFromStart(LongTemplate(), values).substr(0, 599)});
 
-    PluginSettings random = Defaults;
-    random.PickRandomMessage = true;
-    const RefusalCase pool = {world.held, random, PoolTemplates(), false};
+    ids.sixPasses = Refusal("Refusal: template for the six passes (\"{{quest name}}\")",
+                            {world.held, SixPassTemplate()}, sim::SiteABehindNotice,
+                            {ExpandWithRegex(SixPassTemplate(), BuildRegexPasses(values))});
+
+    RefusalCase pool = {world.held};
+    pool.pool = PoolTemplates();
     std::set<std::string> poolTexts;
     for (const std::string& entry : pool.pool) {
         poolTexts.insert(ExpandFromStart(entry, values));
@@ -186,19 +212,20 @@ RefusalIds RegisterRefusals(const BenchWorld& world) {
     ids.pool =
         Refusal("Refusal: pool draw from 99 entries", pool, sim::SiteABehindNotice, poolTexts);
 
-    ids.fallback = Refusal("Refusal: fallback, no quest holds the item",
-                           {world.unheld, Defaults, {}, false}, sim::SiteABehindNotice, fallback);
-    ids.nullEntry = Refusal("Refusal: fallback, null entry", {nullptr, Defaults, {}, false},
-                            sim::SiteABehindNotice, fallback);
+    ids.fallback = Refusal("Refusal: fallback, no quest holds the item", {world.unheld},
+                           sim::SiteABehindNotice, fallback);
+    ids.nullEntry =
+        Refusal("Refusal: fallback, null entry", {nullptr}, sim::SiteABehindNotice, fallback);
 
-    PluginSettings withKey = Defaults;
-    withKey.QuestItemOverrideKey = OverrideKey;
-    ids.overrideDown = Refusal("Refusal: override key down", {world.held, withKey, {}, true},
-                               sim::SiteAOverride, fallback);
+    RefusalCase withKey = {world.held};
+    withKey.overrideKey = OverrideKey;
+    withKey.keyDown = true;
+    ids.overrideDown = Refusal("Refusal: override key down", withKey, sim::SiteAOverride, fallback);
     // The key configured but up, asked of Wine's own GetAsyncKeyState: its cost comes on top of
     // every composed notice.
-    ids.keyUp = Refusal("Refusal: override key up (Wine's GetAsyncKeyState)",
-                        {world.held, withKey, {}, false}, sim::SiteABehindNotice, {notice});
+    withKey.keyDown = false;
+    ids.keyUp = Refusal("Refusal: override key up (Wine's GetAsyncKeyState)", withKey,
+                        sim::SiteABehindNotice, {notice});
     return ids;
 }
 
@@ -212,26 +239,44 @@ Id Lookup(const std::string& name, const InventoryEntry* entry, const GameQuest*
 }
 
 void UseDefaults() {
-    Settings = Defaults;
+    Settings = PluginSettings{};
     MessagePool.clear();
 }
 
+// Into a buffer of the size of the game's, as the refusal handler composes.
 Id Composition(const BenchWorld& world) {
     UseDefaults();
-    const std::string expected = ExpandFromStart(Defaults.Message, WorldValues());
-    if (ComposeNotice(world.item, world.owner) != expected) {
+    const std::string expected = ExpandFromStart(std::string(Defaults.Message), WorldValues());
+    char notice[600];
+    if (!ComposeNotice(world.item, world.owner, notice, sizeof notice - 1) || notice != expected) {
         Fail("ComposeNotice did not give '%s'", expected.c_str());
     }
     return Timed(
         "ComposeNotice: default template",
-        [&world] { bench::DoNotOptimize(ComposeNotice(world.item, world.owner)); }, UseDefaults);
+        [&world] {
+            char notice[600];
+            bench::DoNotOptimize(ComposeNotice(world.item, world.owner, notice, sizeof notice - 1));
+            bench::DoNotOptimize(notice);
+        },
+        UseDefaults);
 }
 
 // ---- The expansion, ours against the usual forms -----------------------------------------------
 
 struct ExpansionIds {
-    Id ours, regex, fromStart;
+    Id ours, sixPasses, regex, fromStart;
 };
+
+// The template expanded by ExpandTemplate, whole.
+std::string Expanded(const std::string& templateText, const NoticeValues& values) {
+    char out[ExpansionRoom];
+    const std::optional<std::size_t> written =
+        ExpandTemplate(templateText, values, out, sizeof out);
+    if (!written || *written == sizeof out) {
+        Fail("ExpandTemplate gave no text, or one that fills its room");
+    }
+    return std::string(out, *written);
+}
 
 ExpansionIds Expansions(const std::string& label, const std::string& templateText) {
     // Kept for the life of the program, for the loops to work on.
@@ -240,7 +285,14 @@ ExpansionIds Expansions(const std::string& label, const std::string& templateTex
     const auto passes = std::make_shared<const std::vector<RegexPass>>(BuildRegexPasses(*values));
     const auto text = std::make_shared<const std::string>(templateText);
 
-    const std::string ours = ExpandTemplate(*text, *view);
+    const std::string ours = Expanded(*text, *view);
+    if (!ExpandsInOnePass(*text, *view)) {
+        Fail("%s: the template does not expand in one scan", label.c_str());
+    }
+    ByteString sixPasses;
+    if (!ExpandInSixPasses(*text, *view, sixPasses) || sixPasses != ours) {
+        Fail("%s: the six passes gave another text than ExpandTemplate", label.c_str());
+    }
     if (ExpandWithRegex(*text, *passes) != ours) {
         Fail("%s: std::regex_replace gave another text than ExpandTemplate", label.c_str());
     }
@@ -248,8 +300,15 @@ ExpansionIds Expansions(const std::string& label, const std::string& templateTex
         Fail("%s: find and replace gave another text than ExpandTemplate", label.c_str());
     }
     ExpansionIds ids;
-    ids.ours = Timed(label + ": ExpandTemplate",
-                     [text, view] { bench::DoNotOptimize(ExpandTemplate(*text, *view)); });
+    ids.ours = Timed(label + ": ExpandTemplate (one scan)", [text, view] {
+        char out[ExpansionRoom];
+        bench::DoNotOptimize(ExpandTemplate(*text, *view, out, sizeof out));
+        bench::DoNotOptimize(out);
+    });
+    ids.sixPasses = Timed(label + ": the six passes (ReplaceAll)", [text, view] {
+        ByteString result;
+        bench::DoNotOptimize(ExpandInSixPasses(*text, *view, result));
+    });
     ids.regex = Timed(label + ": std::regex_replace",
                       [text, passes] { bench::DoNotOptimize(ExpandWithRegex(*text, *passes)); });
     ids.fromStart = Timed(label + ": find from start + replace", [text, values] {
@@ -260,9 +319,7 @@ ExpansionIds Expansions(const std::string& label, const std::string& templateTex
 
 // ---- ReplaceAll from 1 KB to 1 MB --------------------------------------------------------------
 
-// 64-byte segments with one placeholder each. A pass turns every placeholder into another text
-// of the same length and the next pass turns it back, so that every pass does the same work on a
-// text of the same length, with nothing to set up between passes.
+// 64-byte segments with one placeholder each.
 std::string SegmentText(std::size_t bytes, const char* placeholder) {
     std::string segment = std::string("Amulet of Kings, held by ") + placeholder + " until done.";
     segment.resize(64, ' ');
@@ -274,9 +331,13 @@ std::string SegmentText(std::size_t bytes, const char* placeholder) {
     return text;
 }
 
+// Two series over the same texts, each operation leaving the text as it found it, so that there
+// is nothing to set up between operations: a replacement of the same length, which ReplaceAll
+// makes in place, and back; and a longer one, for which it writes a new block, followed by the
+// shorter one back, in place.
 struct ScalingIds {
     std::vector<std::size_t> sizes;
-    std::vector<Id> passes;
+    std::vector<Id> inPlace, longer;
     // A new 1 MB block filled and freed, and the same block filled again: the difference is what
     // the first touch of a pass's new result block costs at that size.
     Id freshBlock, keptBlock;
@@ -284,23 +345,41 @@ struct ScalingIds {
 
 ScalingIds RegisterReplaceAll() {
     static const char* const pattern = "{quest name}";
-    static const char* const other = "{QUEST NAME}";
+    static const char* const sameLength = "{QUEST NAME}";
+    static const char* const longer = "The Quest of the Blades";
+    const auto replaceAll = [](ByteString& text, const char* from, const char* to) {
+        if (!ReplaceAll(text, from, to)) {
+            Fail("ReplaceAll ran out of memory");
+        }
+    };
     ScalingIds ids;
     for (std::size_t kilobytes : {1, 4, 16, 64, 256, 1024}) {
         const std::size_t bytes = kilobytes * 1024;
-        const auto text = std::make_shared<std::string>(SegmentText(bytes, pattern));
-        std::string pass = *text;
-        ReplaceAll(pass, pattern, other);
-        if (pass != SegmentText(bytes, other)) {
+        const auto text = std::make_shared<ByteString>();
+        const std::size_t occurrences = bytes / 64;
+        const std::size_t grownBy = std::strlen(longer) - std::strlen(pattern);
+        ByteString pass, longerPass;
+        if (!text->Assign(SegmentText(bytes, pattern)) || !pass.Assign(*text) ||
+            !longerPass.Assign(*text) || !ReplaceAll(pass, pattern, sameLength) ||
+            pass != SegmentText(bytes, sameLength) || !ReplaceAll(longerPass, pattern, longer) ||
+            longerPass.size() != bytes + occurrences * grownBy ||
+            std::string_view(longerPass).find(pattern) != std::string_view::npos ||
+            !ReplaceAll(longerPass, longer, pattern) || longerPass != *text) {
             Fail("ReplaceAll over %zu KB did not replace every occurrence", kilobytes);
         }
-        char name[80];
-        std::snprintf(name, sizeof name, "ReplaceAll: %zu KB, %zu occurrences", kilobytes,
-                      bytes / 64);
+        char name[96];
         ids.sizes.push_back(bytes);
-        ids.passes.push_back(Timed(name, [text, forth = true]() mutable {
-            ReplaceAll(*text, forth ? pattern : other, forth ? other : pattern);
-            forth = !forth;
+        std::snprintf(name, sizeof name, "ReplaceAll: %zu KB, %zu occurrences, same length",
+                      kilobytes, occurrences);
+        ids.inPlace.push_back(Timed(name, [text, replaceAll] {
+            replaceAll(*text, pattern, sameLength);
+            replaceAll(*text, sameLength, pattern);
+        }));
+        std::snprintf(name, sizeof name, "ReplaceAll: %zu KB, %zu occurrences, longer", kilobytes,
+                      occurrences);
+        ids.longer.push_back(Timed(name, [text, replaceAll] {
+            replaceAll(*text, pattern, longer);
+            replaceAll(*text, longer, pattern);
         }));
     }
 
@@ -343,16 +422,18 @@ std::vector<std::string> GameFolders(const std::string& name, const std::string*
     return folders;
 }
 
-// A load on the state of a freshly mapped library. Copying the built-in settings back reuses
-// the texts' storage, so only the load's own allocations are counted.
+// A load on the state of a freshly mapped library: the built-in settings and an empty pool put
+// back, which frees what the load before took.
 Id SettingsLoad(const std::string& name, const std::vector<std::string>& folders,
                 std::size_t poolEntries) {
     const auto load = [folders, next = std::size_t{0}]() mutable {
         SetCurrentDirectoryA(folders[next].c_str());
         next = (next + 1) % folders.size();
-        Settings = Defaults;
+        Settings = PluginSettings{};
         MessagePool.clear();
-        LoadSettings();
+        if (!LoadSettings()) {
+            Fail("LoadSettings ran out of memory");
+        }
     };
     auto check = load;
     check();
@@ -469,6 +550,15 @@ void ParseOptions(int argc, char** argv) {
     }
 }
 
+// The file's text, from a path of the build tree.
+std::string ReadBuildFile(const char* unixPath) {
+    std::ifstream file(sim::WindowsPathOf(unixPath), std::ios::binary);
+    if (!file) {
+        Fail("cannot read %s", unixPath);
+    }
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -481,6 +571,10 @@ int main(int argc, char** argv) {
     if (error) {
         Fail("cannot read the size of %s", dll.c_str());
     }
+    const std::vector<DllPart> dllParts = DllParts(sim::WindowsPathOf(TAMSORREL_DLL_MAP), dllSize);
+    if (dllParts.size() < 2) {
+        Fail("cannot read the linker map %s", TAMSORREL_DLL_MAP);
+    }
     std::filesystem::remove_all(Scratch());
     std::filesystem::create_directories(Scratch());
 
@@ -489,11 +583,13 @@ int main(int argc, char** argv) {
     const Id largeLookup =
         Lookup("FindOwningQuest: 100 lists, 1,000 alias instances", world.large, world.owner);
     const Id composed = Composition(world);
-    const ExpansionIds defaultExpansion = Expansions("Expand default template", Defaults.Message);
+    const ExpansionIds defaultExpansion =
+        Expansions("Expand default template", std::string(Defaults.Message));
     const ExpansionIds longExpansion =
         Expansions("Expand 599 bytes, 50 placeholders", LongTemplate());
     const ScalingIds scaling = RegisterReplaceAll();
     const std::string file = FullSettingsFile();
+    const std::string shipped = ReadBuildFile(TAMSORREL_SHIPPED_SETTINGS);
     const std::vector<std::string> fullFolders = GameFolders("full", &file);
     const std::vector<std::string> emptyFolders = GameFolders("absent", nullptr);
     const Id settingsNone = SettingsLoad("LoadSettings: no settings file", emptyFolders, 0);
@@ -503,6 +599,8 @@ int main(int argc, char** argv) {
     // profile reader's cache for a start-up.
     const Id startNone =
         StartUps("Start-up, real DLL: no settings file", dll, GameFolders("start-absent", nullptr));
+    const Id startShipped = StartUps("Start-up, real DLL: the shipped settings file", dll,
+                                     GameFolders("start-shipped", &shipped));
     const Id startFull =
         StartUps("Start-up, real DLL: full 99-entry pool", dll, GameFolders("start-full", &file));
 
@@ -518,26 +616,42 @@ int main(int argc, char** argv) {
         return Of(other).median / Of(ids.ours).median;
     };
     std::printf("\nRatios in this run (of medians)\n");
-    std::printf("  ExpandTemplate speed-up, default template: %.1fx over std::regex_replace, "
-                "%.2fx over find from start + replace\n",
-                speedup(defaultExpansion, defaultExpansion.regex),
-                speedup(defaultExpansion, defaultExpansion.fromStart));
-    std::printf("  ExpandTemplate speed-up, 599 bytes/50 placeholders: %.1fx over "
-                "std::regex_replace, %.2fx over find from start + replace\n",
-                speedup(longExpansion, longExpansion.regex),
-                speedup(longExpansion, longExpansion.fromStart));
-    std::vector<double> perByte;
+    for (const auto& [label, ids] : {std::pair{"default template", defaultExpansion},
+                                     std::pair{"599 bytes/50 placeholders", longExpansion}}) {
+        std::printf("  ExpandTemplate speed-up, %s: %.1fx over std::regex_replace, %.2fx over "
+                    "find from start + replace, %.2fx over its own six passes\n",
+                    label, speedup(ids, ids.regex), speedup(ids, ids.fromStart),
+                    speedup(ids, ids.sixPasses));
+    }
+    const double composedOverFallback =
+        Of(refusals.defaultTemplate).median / Of(refusals.fallback).median;
+    std::printf("  Refusal, default template against a refusal that finds no quest: %.2fx\n",
+                composedOverFallback);
+    // The time per byte of each size against that of 1 KB, for one series.
+    const auto linearity = [&scaling](const std::vector<Id>& series) {
+        std::vector<double> ratios;
+        const double first = Of(series[0]).median / static_cast<double>(scaling.sizes[0]);
+        for (std::size_t i = 0; i < series.size(); ++i) {
+            ratios.push_back(Of(series[i]).median / static_cast<double>(scaling.sizes[i]) / first);
+        }
+        return ratios;
+    };
+    const std::vector<double> inPlaceRatios = linearity(scaling.inPlace);
+    const std::vector<double> longerRatios = linearity(scaling.longer);
     for (std::size_t i = 0; i < scaling.sizes.size(); ++i) {
-        perByte.push_back(Of(scaling.passes[i]).median / static_cast<double>(scaling.sizes[i]));
-        std::printf("  ReplaceAll %5zu KB: %.3f ns/byte, %.2fx linear (time per byte against "
-                    "1 KB)\n",
-                    scaling.sizes[i] / 1024, perByte[i], perByte[i] / perByte[0]);
+        std::printf(
+            "  ReplaceAll %5zu KB, there and back: same length %.3f ns/byte, %.2fx linear; "
+            "longer %.3f ns/byte, %.2fx linear (time per byte against 1 KB)\n",
+            scaling.sizes[i] / 1024,
+            Of(scaling.inPlace[i]).median / static_cast<double>(scaling.sizes[i]), inPlaceRatios[i],
+            Of(scaling.longer[i]).median / static_cast<double>(scaling.sizes[i]), longerRatios[i]);
     }
     const double firstTouch = Of(scaling.freshBlock).median - Of(scaling.keptBlock).median;
-    const double largestPass = Of(scaling.passes.back()).median;
-    const double untouchedRatio =
-        (largestPass - firstTouch) / static_cast<double>(scaling.sizes.back()) / perByte[0];
-    std::printf("  ReplaceAll  1024 KB less the first touch of its new result block (%s): "
+    const double largestLonger = Of(scaling.longer.back()).median;
+    const double untouchedRatio = (largestLonger - firstTouch) /
+                                  static_cast<double>(scaling.sizes.back()) /
+                                  (Of(scaling.longer[0]).median / 1024.0);
+    std::printf("  ReplaceAll  1024 KB, longer, less the first touch of its new result block (%s): "
                 "%.2fx linear\n",
                 bench::FormatTime(firstTouch).c_str(), untouchedRatio);
     std::printf("  FindOwningQuest, 100 lists/1,000 instances against the realistic entry: "
@@ -545,13 +659,21 @@ int main(int argc, char** argv) {
                 Of(largeLookup).median / Of(lookup).median);
     std::printf("  LoadSettings, full file against none: %.1fx\n",
                 Of(settingsFull).median / Of(settingsNone).median);
+    std::printf("  Start-up, shipped settings file against none: %.1fx\n",
+                Of(startShipped).median / Of(startNone).median);
     std::printf("  Start-up, full 99-entry pool against no settings file: %.1fx\n",
                 Of(startFull).median / Of(startNone).median);
-    std::printf("\nDLL: %s, %ju bytes\n", dll.c_str(), dllSize);
+
+    std::printf("\nDLL: %s, %ju bytes; its parts, from the linker map beside it:\n\n", dll.c_str(),
+                dllSize);
+    std::printf("| %-40s | %6s |\n|%s|-------:|\n", "Part", "Bytes", std::string(42, '-').c_str());
+    for (const DllPart& part : dllParts) {
+        std::printf("| %-40s | %6ju |\n", part.name.c_str(), part.bytes);
+    }
 
     std::printf("\nA refusal against a 60 Hz frame (16.7 ms)\n");
-    for (Id id : {refusals.defaultTemplate, refusals.longTemplate, refusals.pool, refusals.fallback,
-                  refusals.overrideDown, refusals.keyUp}) {
+    for (Id id : {refusals.defaultTemplate, refusals.longTemplate, refusals.pool,
+                  refusals.sixPasses, refusals.fallback, refusals.overrideDown, refusals.keyUp}) {
         std::printf("  %s\n", FrameShare(Of(id)).c_str());
     }
 
@@ -568,26 +690,58 @@ int main(int argc, char** argv) {
     Goal(Of(refusals.overrideDown).allocations == 0, "0 allocations on the override path",
          Format("%.2f per refusal", Of(refusals.overrideDown).allocations),
          "the override path made a text instead of handing back the setting's own characters");
-    Goal(Of(refusals.defaultTemplate).allocations <= 2 && Of(composed).allocations <= 2,
-         "at most 2 allocations per composed notice, default template",
-         Format("%.2f per refusal, %.2f per ComposeNotice",
-                Of(refusals.defaultTemplate).allocations, Of(composed).allocations),
-         "the composition made more texts than the two buffers its passes take turns in");
-    const double ratio = perByte.back() / perByte.front();
-    Goal(ratio <= 1.3, "ReplaceAll within 1.3x of linear at 1 MB",
-         Format("%.2fx the time per byte of 1 KB", ratio),
-         Format("each pass writes into a new block; at 1 MB the heap gives it fresh pages, whose "
-                "first touch costs %s of the pass's %s (the references above); less that, the "
-                "pass is %.2fx linear",
-                bench::FormatTime(firstTouch).c_str(), bench::FormatTime(largestPass).c_str(),
-                untouchedRatio)
-             .c_str());
-    const double regexSpeedup = speedup(defaultExpansion, defaultExpansion.regex);
-    Goal(regexSpeedup >= 10, "at least 10x faster than std::regex_replace, default template",
-         Format("%.1fx", regexSpeedup),
+    const double oneScanAllocations =
+        Of(refusals.defaultTemplate).allocations + Of(refusals.longTemplate).allocations +
+        Of(refusals.pool).allocations + Of(composed).allocations +
+        Of(defaultExpansion.ours).allocations + Of(longExpansion.ours).allocations;
+    Goal(oneScanAllocations == 0, "0 allocations wherever the notice is composed in one scan",
+         Format("%.2f (default template), %.2f (599 bytes), %.2f (pool) per refusal; %.2f per "
+                "ComposeNotice; %.2f and %.2f per ExpandTemplate",
+                Of(refusals.defaultTemplate).allocations, Of(refusals.longTemplate).allocations,
+                Of(refusals.pool).allocations, Of(composed).allocations,
+                Of(defaultExpansion.ours).allocations, Of(longExpansion.ours).allocations),
+         "a notice that the one scan composes made a working text");
+    Goal(composedOverFallback <= 5,
+         "a refusal with the default template at most 5x one that finds no quest",
+         Format("%.2fx (%s against %s)", composedOverFallback,
+                bench::FormatTime(Of(refusals.defaultTemplate).median).c_str(),
+                bench::FormatTime(Of(refusals.fallback).median).c_str()),
+         "composing the notice has slowed down, or the machine was busy (see CV)");
+    const double defaultOverFromStart = speedup(defaultExpansion, defaultExpansion.fromStart);
+    Goal(defaultOverFromStart >= 1.5,
+         "expansion at least 1.5x find from start + replace, default template",
+         Format("%.2fx", defaultOverFromStart),
          "ExpandTemplate has slowed down, or the machine was busy during its repetitions (see CV)");
-    Goal(dllSize < 100 * 1024, "DLL under 100 KB (102,400 bytes)", Format("%ju bytes", dllSize),
-         "the DLL has grown; build/windows/plugin/tamsorrel.map shows what each library brings");
-    std::printf("%d of 7 goals missed\n", Missed);
+    const double longOverFromStart = speedup(longExpansion, longExpansion.fromStart);
+    Goal(longOverFromStart >= 3,
+         "expansion at least 3x find from start + replace, 599 bytes/50 placeholders",
+         Format("%.2fx", longOverFromStart),
+         "ExpandTemplate has slowed down, or the machine was busy during its repetitions (see CV)");
+    const double regexSpeedup = std::min(speedup(defaultExpansion, defaultExpansion.regex),
+                                         speedup(longExpansion, longExpansion.regex));
+    Goal(regexSpeedup >= 20, "expansion at least 20x std::regex_replace, both templates",
+         Format("%.1fx and %.1fx", speedup(defaultExpansion, defaultExpansion.regex),
+                speedup(longExpansion, longExpansion.regex)),
+         "ExpandTemplate has slowed down, or the machine was busy during its repetitions (see CV)");
+    double worstRatio = 0;
+    std::string worst;
+    for (std::size_t i = 1; i < scaling.sizes.size(); ++i) {
+        if (scaling.sizes[i] > 256 * 1024) {
+            continue;
+        }
+        for (const auto& [series, ratio] :
+             {std::pair{"same length", inPlaceRatios[i]}, std::pair{"longer", longerRatios[i]}}) {
+            if (ratio > worstRatio) {
+                worstRatio = ratio;
+                worst = Format("%s at %zu KB", series, scaling.sizes[i] / 1024);
+            }
+        }
+    }
+    Goal(worstRatio <= 1.1, "ReplaceAll at most 1.1x the time per byte of 1 KB, up to 256 KB",
+         Format("%.2fx at worst (%s)", worstRatio, worst.c_str()),
+         "ReplaceAll's time per byte grows with the text, or the machine was busy (see CV)");
+    Goal(dllSize <= 32 * 1024, "DLL at most 32 KB (32,768 bytes)", Format("%ju bytes", dllSize),
+         "the DLL has grown; the parts above show what each part brings");
+    std::printf("%d of 10 goals missed\n", Missed);
     return 0;
 }

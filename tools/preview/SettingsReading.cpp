@@ -257,13 +257,12 @@ std::uint32_t ReadInteger(const IniFile& file, std::string_view section, std::st
 }
 
 PluginReading ReadAsThePlugin(const IniFile& file) {
-    const PluginSettings builtIn{};
     const auto text = [&](std::string_view key, std::string_view fallback) {
         return ReadText(file, MainSection, key, fallback, MaxSettingLength + 1);
     };
     PluginReading reading;
-    reading.message = text(MessageKey, std::string_view(builtIn.Message));
-    reading.fallbackMessage = text(FallbackMessageKey, std::string_view(builtIn.FallbackMessage));
+    reading.message = text(MessageKey, MessageDefault);
+    reading.fallbackMessage = text(FallbackMessageKey, FallbackMessageDefault);
     reading.overrideKeyText = text(QuestItemOverrideKeyKey, "0");
     reading.overrideKey =
         static_cast<std::int32_t>(std::strtol(reading.overrideKeyText.c_str(), nullptr, 0));
