@@ -3,6 +3,8 @@
 // that read the same file.
 #pragma once
 
+#include "Settings.h"
+
 // Relative to the current folder, which is the game's folder.
 inline constexpr const char* SettingsFilePath = "Data\\SKSE\\Plugins\\tamsorrel.ini";
 
@@ -18,10 +20,11 @@ inline constexpr const char* MainKeys[] = {
     MessageKey,     FallbackMessageKey, QuestItemOverrideKeyKey,
     DetailedLogKey, ShowMessageBoxKey,  PickRandomMessageKey};
 
-// The pool's section: keys "Message01" to "Message99", formed with this format.
+// The pool's section: keys "Message01" to "Message99", formed with this format, one for each of
+// the pool's slots.
 inline constexpr const char* PoolSection = "Random Messages";
 inline constexpr const char* PoolKeyFormat = "Message%02d";
-inline constexpr int PoolKeys = 99;
+inline constexpr int PoolKeys = static_cast<int>(MaxPoolEntries);
 
 // Reads the Main section into Settings and, when random choice is on, the pool. False when
 // memory for a text ran out; the settings are then incomplete, and nothing may read them.
