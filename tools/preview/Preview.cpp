@@ -19,6 +19,7 @@
 #include <windows.h>
 
 #include "GameImage.h"
+#include "LogPath.h"
 #include "Places.h"
 #include "PluginHost.h"
 #include "SampleItems.h"
@@ -44,7 +45,7 @@ constexpr const char* Usage =
     "  --dll <file>      the plugin to run (default: tamsorrel.dll beside the settings file)\n"
     "  --help            this text\n";
 
-constexpr const char* LogFile = "Documents\\My Games\\Skyrim\\SKSE\\tamsorrel.log";
+const std::string LogFile = std::string("Documents") + LogPathInDocuments;
 
 // Text goes out as the code page's bytes; on a console it is shown in the console's own
 // characters, so that what Notepad shows in the settings file looks the same here.
@@ -601,7 +602,7 @@ int main(int argc, char** argv) {
     }
 
     if (logged) {
-        Print("\nThe plugin's log, %s:\n", LogFile);
+        Print("\nThe plugin's log, %s:\n", LogFile.c_str());
         PrintLines(log);
     } else {
         Print("\nThe plugin opened no log file; it printed:\n");
