@@ -39,8 +39,14 @@ std::string LoadAndLogSettings(const std::string& gameFolder) {
     return testing_files::EndStdoutCapture();
 }
 
-std::vector<std::string> PoolEntries() {
-    return std::vector<std::string>(MessagePool.begin(), MessagePool.end());
+StoredSettings HeldSettings() {
+    return {.message = std::string(Settings.Message),
+            .fallbackMessage = std::string(Settings.FallbackMessage),
+            .questItemOverrideKey = Settings.QuestItemOverrideKey,
+            .detailedLog = Settings.DetailedLog,
+            .showMessageBox = Settings.ShowMessageBox,
+            .pickRandomMessage = Settings.PickRandomMessage,
+            .pool = std::vector<std::string>(MessagePool.begin(), MessagePool.end())};
 }
 
 } // namespace testing_settings

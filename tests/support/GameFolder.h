@@ -3,7 +3,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "SettingsBlock.h"
 
 namespace testing_settings {
 
@@ -21,7 +22,7 @@ void WriteSettingsFile(const std::string& gameFolder, const std::string& bytes);
 // standard output shows it: one line per message.
 std::string LoadAndLogSettings(const std::string& gameFolder);
 
-// The pool's entries, as texts to compare.
-std::vector<std::string> PoolEntries();
+// What the plugin's settings and pool hold now, to compare with what a test expects.
+StoredSettings HeldSettings();
 
 } // namespace testing_settings
