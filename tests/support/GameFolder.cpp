@@ -1,5 +1,7 @@
 #include "GameFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include "Files.h"
@@ -34,9 +36,11 @@ void WriteSettingsFile(const std::string& gameFolder, const std::string& bytes) 
 
 std::string LoadAndLogSettings(const std::string& gameFolder) {
     testing_files::BeginStdoutCapture(testing_files::Join(gameFolder, "log.txt"));
-    LoadSettings();
+    const bool loaded = LoadSettings();
     LogSettings();
-    return testing_files::EndStdoutCapture();
+    const std::string log = testing_files::EndStdoutCapture();
+    EXPECT_TRUE(loaded) << "the load ran out of memory";
+    return log;
 }
 
 StoredSettings HeldSettings() {

@@ -19,7 +19,7 @@ void LeaveGameFolder();
 void WriteSettingsFile(const std::string& gameFolder, const std::string& bytes);
 
 // Runs LoadSettings and LogSettings and hands back what they wrote to the log, as its copy on
-// standard output shows it: one line per message.
+// standard output shows it: one line per message. A load that fails is a failure of the test.
 std::string LoadAndLogSettings(const std::string& gameFolder);
 
 // What the plugin's settings and pool hold now, to compare with what a test expects.
