@@ -127,4 +127,28 @@ TEST(PreviewReading, ReadsAUtf8MarkAsWindowsDoes) {
     EXPECT_EQ(ReadAsThePlugin(ReadIni(comment, Reader::Wine)).Message, "caf\xE9 {item name}");
 }
 
+// Text in UTF-16 behind its byte-order mark, in the byte order that the mark gives.
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return bytes;
+}
+
+// A UTF-16 file of an odd length ends in half a character: the preview reads that last byte as a
+// character of its own, here the end of the last line, which has no line end.
+TEST(PreviewReading, ReadsTheOddLastByteOfAUtf16FileAsACharacter) {
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const std::string bytes =
+            Utf16("[Main]\r\nShowMessageBox=1\r\nMessage=odd", bigEndian) + "!";
+        for (const Reader reader : {Reader::Windows, Reader::Wine}) {
+            const PluginReading reading = ReadAsThePlugin(ReadIni(bytes, reader));
+            EXPECT_EQ(reading.Message, "odd!");
+            EXPECT_TRUE(reading.ShowMessageBox);
+        }
+    }
+}
+
 } // namespace
