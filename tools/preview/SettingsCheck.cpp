@@ -382,6 +382,7 @@ void HashLine(const IniKey& key, Warnings& warnings) {
                                " and ignores it; start it with ; instead");
 }
 
+// The names of the Main section's keys, among which a misspelt key finds the one it means.
 std::vector<std::string_view> MainKeyNames() {
     std::vector<std::string_view> names;
     for (const MainKey<std::string>& key : MainKeys<std::string>) {
