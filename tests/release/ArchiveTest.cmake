@@ -1,8 +1,9 @@
 # Makes the two release archives twice with cpack, the second time a little later, after the DLL's
 # file time has changed and in another time zone, and checks that each pair is the same byte for
-# byte, that the mod archive holds exactly the DLL, the shipped INI and the licence under
-# SKSE/Plugins and the preview archive exactly the preview, its text and the licence, and that
-# neither program carries the time of its link. Leaves both archives unpacked in <scratch>/mod and
+# byte, that every file in them is deflated, that the mod archive holds exactly the DLL, the
+# shipped INI and the licence under SKSE/Plugins and the preview archive exactly the preview, its
+# text and the licence, unpacked to the same bytes, and that neither program carries the time of
+# its link. Leaves both archives unpacked in <scratch>/mod and
 # <scratch>/preview, where the preview's tests run them.
 #   cmake -DCPACK=... -DBUILD=<build folder> -DWORK=<scratch folder> -DDLL=... -DINI=...
 #         -DPREVIEW=<preview program> -DLICENSE=<licence text> -DVERSION=<version>
@@ -59,6 +60,84 @@ set(ENV{TZ} Pacific/Kiritimati)
 make_archives("${WORK}/second")
 foreach(archive IN LISTS ARCHIVES)
     expect_same_file("${WORK}/first/${archive}" "${WORK}/second/${archive}")
+endforeach()
+
+# The little-endian number of size bytes at offset (in bytes) of a text of hexadecimal digits.
+function(hex_number hex offset size variable)
+    set(value 0)
+    foreach(byte RANGE 1 ${size})
+        math(EXPR digit "(${offset} + ${size} - ${byte}) * 2")
+        string(SUBSTRING "${hex}" ${digit} 2 pair)
+        math(EXPR value "${value} * 256 + 0x${pair}")
+    endforeach()
+    set(${variable} ${value} PARENT_SCOPE)
+endfunction()
+
+# The text of size bytes at offset of a text of hexadecimal digits.
+function(hex_text hex offset size variable)
+    set(text "")
+    if(size GREATER 0)
+        foreach(byte RANGE 1 ${size})
+            math(EXPR digit "(${offset} + ${byte} - 1) * 2")
+            string(SUBSTRING "${hex}" ${digit} 2 pair)
+            math(EXPR code "0x${pair}")
+            string(ASCII ${code} char)
+            string(APPEND text "${char}")
+        endforeach()
+    endif()
+    set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Every file of the archive deflated (method 8) into fewer bytes than it has; folders, which hold
+# none, stored (method 0). Read from the central directory, as an unpacker reads it.
+function(expect_deflated archive)
+    file(SIZE "${archive}" size)
+    math(EXPR end_record "${size} - 22") # the end record, without a comment
+    file(READ "${archive}" end OFFSET ${end_record} HEX)
+    hex_number("${end}" 0 4 signature)
+    hex_number("${end}" 10 2 count)
+    hex_number("${end}" 12 4 directory_size)
+    hex_number("${end}" 16 4 directory_start)
+    math(EXPR end_signature "0x06054B50")
+    math(EXPR entry_signature "0x02014B50")
+    if(NOT signature EQUAL end_signature OR count EQUAL 0)
+        message(FATAL_ERROR "${archive} ends in no central directory")
+    endif()
+    file(READ "${archive}" directory OFFSET ${directory_start} LIMIT ${directory_size} HEX)
+    set(at 0)
+    foreach(entry RANGE 1 ${count})
+        hex_number("${directory}" ${at} 4 signature)
+        math(EXPR method_at "${at} + 10")
+        math(EXPR packed_at "${at} + 20")
+        math(EXPR unpacked_at "${at} + 24")
+        math(EXPR lengths_at "${at} + 28")
+        math(EXPR name_at "${at} + 46")
+        hex_number("${directory}" ${method_at} 2 method)
+        hex_number("${directory}" ${packed_at} 4 packed)
+        hex_number("${directory}" ${unpacked_at} 4 unpacked)
+        hex_number("${directory}" ${lengths_at} 2 name_length)
+        hex_text("${directory}" ${name_at} ${name_length} name)
+        if(NOT signature EQUAL entry_signature)
+            message(FATAL_ERROR "${archive}: no central directory entry at ${at}")
+        endif()
+        if(name MATCHES "/$")
+            if(NOT method EQUAL 0 OR NOT unpacked EQUAL 0)
+                message(FATAL_ERROR "${archive}: the folder ${name} is no empty stored entry")
+            endif()
+        elseif(NOT method EQUAL 8 OR NOT packed LESS unpacked)
+            message(FATAL_ERROR "${archive}: ${name} is not deflated (method ${method}, "
+                                "${packed} bytes for ${unpacked})")
+        endif()
+        math(EXPR extra_at "${at} + 30")
+        hex_number("${directory}" ${extra_at} 2 extra_length)
+        math(EXPR comment_at "${at} + 32")
+        hex_number("${directory}" ${comment_at} 2 comment_length)
+        math(EXPR at "${name_at} + ${name_length} + ${extra_length} + ${comment_length}")
+    endforeach()
+endfunction()
+
+foreach(archive IN LISTS ARCHIVES)
+    expect_deflated("${WORK}/first/${archive}")
 endforeach()
 
 # Listed, and unpacked by another reader, which checks each entry's checksum: the files as built
