@@ -2,8 +2,9 @@
 # file time has changed and in another time zone, and checks that each pair is the same byte for
 # byte, that every file in them is deflated, that the mod archive holds exactly the DLL, the
 # shipped INI and the licence under SKSE/Plugins and the preview archive exactly the preview, its
-# text and the licence, unpacked to the same bytes, and that neither program carries the time of
-# its link. Leaves both archives unpacked in <scratch>/mod and
+# text and the licence, unpacked to the same bytes, and that the programs' headers are as shipped:
+# no time of the link, data never executable (NX), the DLL free to be moved, the preview at the
+# fixed base that its game memory needs. Leaves both archives unpacked in <scratch>/mod and
 # <scratch>/preview, where the preview's tests run them.
 #   cmake -DCPACK=... -DBUILD=<build folder> -DWORK=<scratch folder> -DDLL=... -DINI=...
 #         -DPREVIEW=<preview program> -DLICENSE=<licence text> -DVERSION=<version>
@@ -173,18 +174,96 @@ if(named LESS 0)
     message(FATAL_ERROR "the preview's README.txt tells not how to run the program")
 endif()
 
-# The time stamp of a program's file header, at 8 bytes into the header that offset 0x3C points to.
-function(read_le32 file offset variable)
-    file(READ "${file}" hex OFFSET ${offset} LIMIT 4 HEX)
-    string(REGEX REPLACE "(..)(..)(..)(..)" "\\4\\3\\2\\1" hex "${hex}")
-    math(EXPR value "0x${hex}")
-    set(${variable} ${value} PARENT_SCOPE)
+# A program's headers as the loader reads them: the file header behind the offset at 0x3C, the
+# optional header behind it, then the section table.
+function(read_headers program)
+    file(READ "${program}" hex LIMIT 4096 HEX)
+    hex_number("${hex}" 60 4 pe)
+    math(EXPR optional "${pe} + 24")
+    foreach(field IN ITEMS "sections;6;2" "stamp;8;4" "optional_size;20;2" "characteristics;22;2"
+                           "image_base;52;4" "dll_characteristics;94;2" "relocations_size;164;4")
+        list(GET field 0 name)
+        list(GET field 1 offset)
+        list(GET field 2 size)
+        math(EXPR at "${pe} + ${offset}")
+        hex_number("${hex}" ${at} ${size} value)
+        set(${name} ${value} PARENT_SCOPE)
+        set(${name} ${value})
+    endforeach()
+    # Where the section named .game starts and ends in memory, or nothing.
+    set(game_start "" PARENT_SCOPE)
+    set(game_end "" PARENT_SCOPE)
+    math(EXPR table "${optional} + ${optional_size}")
+    foreach(section RANGE 1 ${sections})
+        math(EXPR at "${table} + (${section} - 1) * 40")
+        math(EXPR name_at "${at} * 2")
+        string(SUBSTRING "${hex}" ${name_at} 16 name)
+        if(name STREQUAL "2e67616d65000000") # ".game", padded with zeros to eight bytes
+            math(EXPR size_at "${at} + 8")
+            math(EXPR address_at "${at} + 12")
+            hex_number("${hex}" ${size_at} 4 size)
+            hex_number("${hex}" ${address_at} 4 address)
+            math(EXPR start "${image_base} + ${address}")
+            math(EXPR end "${start} + ${size}")
+            set(game_start ${start} PARENT_SCOPE)
+            set(game_end ${end} PARENT_SCOPE)
+        endif()
+    endforeach()
 endfunction()
-foreach(program IN ITEMS "${DLL}" "${PREVIEW}")
-    read_le32("${program}" 60 header)
-    math(EXPR stamp_offset "${header} + 8")
-    read_le32("${program}" ${stamp_offset} stamp)
+
+# Bits of the headers.
+math(EXPR RELOCS_STRIPPED "0x0001")
+math(EXPR DYNAMIC_BASE "0x0040")
+math(EXPR NX_COMPAT "0x0100")
+function(expect_bit program field value bit should_be_set what)
+    math(EXPR masked "${value} & ${bit}")
+    set(set 1)
+    if(masked EQUAL 0)
+        set(set 0)
+    endif()
+    if(NOT set EQUAL should_be_set)
+        math(EXPR shown "${value}" OUTPUT_FORMAT HEXADECIMAL)
+        message(FATAL_ERROR "${program}: ${what} (${field} ${shown})")
+    endif()
+endfunction()
+
+foreach(program IN ITEMS "${WORK}/mod/SKSE/Plugins/tamsorrel.dll"
+                         "${WORK}/preview/tamsorrel-preview.exe")
+    read_headers("${program}")
     if(NOT stamp EQUAL 0)
         message(FATAL_ERROR "${program} carries the link time ${stamp}: two builds would differ")
     endif()
+    expect_bit("${program}" DllCharacteristics ${dll_characteristics} ${NX_COMPAT} 1
+               "its data is not marked as not executable (NX)")
 endforeach()
+
+# The DLL may be loaded at any address, and carries the relocations for it.
+read_headers("${WORK}/mod/SKSE/Plugins/tamsorrel.dll")
+expect_bit("${DLL}" DllCharacteristics ${dll_characteristics} ${DYNAMIC_BASE} 1
+           "the loader may not place it at a random address")
+if(relocations_size EQUAL 0)
+    message(FATAL_ERROR "${DLL} has no relocations to be moved with")
+endif()
+
+# The preview holds the simulated game's memory at the game's own addresses, a section of its image
+# at 0x00800000 to 0x02000000: moved, the game's code would no longer be where the plugin patches
+# it. Windows moves an image only as a whole, so the preview keeps its fixed base and carries no
+# relocations: a Windows that forces programs to random addresses has nothing to move it with and
+# leaves it where it must be, instead of moving it to where the preview can only stop.
+read_headers("${WORK}/preview/tamsorrel-preview.exe")
+math(EXPR game_image_start "0x00800000")
+math(EXPR game_image_end "0x02000000")
+math(EXPR fixed_base "0x00400000")
+if(NOT game_start EQUAL game_image_start OR NOT game_end EQUAL game_image_end OR
+   NOT image_base EQUAL fixed_base)
+    message(FATAL_ERROR "${PREVIEW}: the game's memory is not pinned at 0x00800000 to 0x02000000 "
+                        "in an image at 0x00400000 (.game at ${game_start} to ${game_end}, base "
+                        "${image_base})")
+endif()
+expect_bit("${PREVIEW}" DllCharacteristics ${dll_characteristics} ${DYNAMIC_BASE} 0
+           "marked to be placed at a random address, which would move the game's memory")
+expect_bit("${PREVIEW}" Characteristics ${characteristics} ${RELOCS_STRIPPED} 1
+           "not marked as carrying no relocations")
+if(NOT relocations_size EQUAL 0)
+    message(FATAL_ERROR "${PREVIEW} carries relocations, with which Windows could move it")
+endif()
