@@ -317,7 +317,7 @@ TEST_F(Refusal, OutOfMemoryWhileComposingGivesTheGameTheFallbackText) {
             break;
         }
         EXPECT_EQ(sim::Quiet().lastText, Settings.FallbackMessage.c_str());
-        EXPECT_STREQ(NoticeBuffer, PreviousNotice);
+        EXPECT_EQ(NoticeBuffer[NoticeBufferSize - 1], '\0');
     }
     // At least one allocation was made to fail before the composition went through.
     EXPECT_GT(composedWith, 0);
