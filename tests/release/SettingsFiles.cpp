@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "Garbage.h"
+
 namespace release_files {
 
 std::string Utf16Le(const std::wstring& text) {
@@ -16,16 +18,7 @@ std::string Utf16Le(const std::wstring& text) {
 namespace {
 
 using namespace std::string_literals;
-
-// Bytes of every value, NUL, line ends, brackets and equals signs among them, the same every run.
-std::string Garbage(std::size_t length, std::uint32_t seed) {
-    std::string bytes;
-    for (std::size_t i = 0; i < length; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        bytes += static_cast<char>(seed >> 23);
-    }
-    return bytes;
-}
+using testing_files::Garbage;
 
 std::vector<NamedFile> MakeFiles() {
     const std::string x599(599, 'x'), x598(598, 'x'), x600(600, 'x');
