@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Garbage.h"
+#include "Settings.h"
 
 namespace release_files {
 
@@ -21,7 +22,9 @@ using namespace std::string_literals;
 using testing_files::Garbage;
 
 std::vector<NamedFile> MakeFiles() {
-    const std::string x599(599, 'x'), x598(598, 'x'), x600(600, 'x');
+    // Values that fill the reader's buffer for a text, fall one short of it, and pass it by one.
+    const std::string full(MaxSettingLength, 'x'), shortOfIt(MaxSettingLength - 1, 'x'),
+        past(MaxSettingLength + 1, 'x');
     return {
         // The preview's cases.
         {"EveryPlaceholderInAMessageBox",
@@ -74,9 +77,9 @@ std::vector<NamedFile> MakeFiles() {
         {"QuotesThatDoNotPair",
          "[Main]\nMessage=\"\nFallbackMessage='\"\nQuestItemOverrideKey=\"81\"\n"},
         {"QuotedValuesAtTheBufferEnd",
-         "[Main]\nMessage=\"" + x598 + "\"\nFallbackMessage=\"" + x599 +
-             "\"\nPickRandomMessage=1\n[Random Messages]\nMessage01=\"" + x600 +
-             "\"\nMessage02=" + x600 + "\nMessage03='''\n"},
+         "[Main]\nMessage=\"" + shortOfIt + "\"\nFallbackMessage=\"" + full +
+             "\"\nPickRandomMessage=1\n[Random Messages]\nMessage01=\"" + past +
+             "\"\nMessage02=" + past + "\nMessage03='''\n"},
         {"LineEnds", "[Main]\rMessage=after CR\rFallbackMessage=CR LF\r\n\r\nDetailedLog=1\n"
                      "ShowMessageBox=1\n\r[Random Messages]\r\n"},
         {"NulCharacters", "[Main]\nMessage=before\0after\nFallback\0Message=1\nDetailed"
