@@ -95,6 +95,10 @@ std::vector<NamedFile> MakeFiles() {
          "[main]\nmessage=lower\n[MAIN]\nMessage=upper\n[random messages]\nMESSAGE01=pool\n"
          "[Main]\nPickRandomMessage=1\n"},
         {"HighBytesInCodePage", "[Main]\nMessage=\x80\x81\x8D\x9D\xA0\xE9\xFF\xA0\n"},
+
+        // The preview as a Windows program: a text saved as ANSI, in code page 1252.
+        {"TextsInTheCodePage",
+         "[Main]\r\nMessage=Schl\xFCssel f\xFCr {quest name} \x96 5 \x80\r\n"},
     };
 }
 
