@@ -25,8 +25,9 @@ std::size_t SkipProgramName(const std::wstring& line) {
 } // namespace
 
 // Backslashes before a quote are halved, as the usual rules halve an even number of them, and the
-// quote always opens or closes: one backslash before it stays, so "C:\Games\Skyrim\" and
-// "C:\Games\Skyrim\\" (as programs quote a path that ends in a backslash) are the same folder.
+// quote always opens or closes. An odd one before a closing quote is the path's own and stays, so
+// "C:\Games\Skyrim\" and "C:\Games\Skyrim\\" (as programs quote a path that ends in a backslash)
+// are the same folder; before an opening quote, it only escaped the quote and goes.
 std::vector<std::wstring> SplitCommandLine(const std::wstring& line) {
     std::vector<std::wstring> arguments;
     std::wstring argument;
@@ -47,7 +48,7 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& line) {
             end = end == std::wstring::npos ? line.size() : end;
             const std::size_t count = end - at;
             const bool beforeQuote = end < line.size() && line[end] == L'"';
-            argument.append(beforeQuote ? (count + 1) / 2 : count, L'\\');
+            argument.append(!beforeQuote ? count : quoted ? (count + 1) / 2 : count / 2, L'\\');
             at = end - 1;
         } else if (c == L'"') {
             quoted = !quoted;
