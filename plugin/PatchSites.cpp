@@ -114,8 +114,15 @@ void LogWhereSiteLeads(std::uintptr_t site) {
         LogMessage("The code at 0x%08X leads to 0x%08X, outside any module", site, target);
         return;
     }
+    const auto base = reinterpret_cast<std::uintptr_t>(module);
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(module, path, sizeof path);
+    if (length == 0) {
+        // A module without a file name to be had: its place, by which a debugger can find it.
+        LogMessage("The code at 0x%08X leads into the module at 0x%08X+0x%X", site, base,
+                   target - base);
+        return;
+    }
     path[length < sizeof path ? length : sizeof path - 1] = '\0';
     const char* name = path;
     for (const char* c = path; *c; ++c) {
@@ -123,8 +130,7 @@ void LogWhereSiteLeads(std::uintptr_t site) {
             name = c + 1;
         }
     }
-    LogMessage("The code at 0x%08X leads into %s+0x%X", site, name,
-               target - reinterpret_cast<std::uintptr_t>(module));
+    LogMessage("The code at 0x%08X leads into %s+0x%X", site, name, target - base);
 }
 
 } // namespace

@@ -70,6 +70,13 @@ BOOL WINAPI ProtectDouble(LPVOID address, SIZE_T size, DWORD protection, PDWORD 
     return VirtualProtectEx(GetCurrentProcess(), address, size, protection, previous);
 }
 
+EntryPatch ModuleFileNameReplacement;
+
+DWORD WINAPI ModuleFileNameDouble(HMODULE, LPSTR, DWORD) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+}
+
 EntryPatch FlushReplacement;
 std::vector<FlushCall> Flushes;
 // The function that FlushInstructionCache itself calls, which is not replaced.
@@ -163,6 +170,14 @@ void RefuseProtectionCall(int number) {
 }
 const std::vector<ProtectCall>& ProtectCalls() {
     return Protections;
+}
+
+void ReplaceModuleFileName() {
+    Replace(ModuleFileNameReplacement, "kernel32.dll", "GetModuleFileNameA",
+            reinterpret_cast<const void*>(ModuleFileNameDouble));
+}
+void RestoreModuleFileName() {
+    UnpatchEntry(ModuleFileNameReplacement);
 }
 
 void ReplaceInstructionCacheFlush() {

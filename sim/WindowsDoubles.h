@@ -44,6 +44,10 @@ void RestoreProtection();
 void RefuseProtectionCall(int number); // 0: refuse none
 const std::vector<ProtectCall>& ProtectCalls();
 
+// GetModuleFileNameA: fails for every module, as for a module mapped without a file.
+void ReplaceModuleFileName();
+void RestoreModuleFileName();
+
 // FlushInstructionCache: every call is recorded, then carried out.
 struct FlushCall {
     std::uintptr_t address;
