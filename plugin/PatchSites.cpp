@@ -38,7 +38,14 @@ void FlushCode(std::uintptr_t site) {
 }
 
 // Puts the game's own bytes back at a site. Only ever needed after a refused protection change.
+// A site whose opcode was never written holds them still and needs no change of protection, which
+// may be refused as well: the load then does not report code that it could not put back when it
+// changed none.
 bool RestoreSite(const PatchSite& site) {
+    if (std::memcmp(reinterpret_cast<const void*>(site.address), site.expected.data(),
+                    PatchLength) == 0) {
+        return true;
+    }
     DWORD previous;
     if (!VirtualProtect(reinterpret_cast<void*>(site.address), PatchLength, PAGE_EXECUTE_READWRITE,
                         &previous)) {

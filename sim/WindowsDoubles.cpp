@@ -59,9 +59,12 @@ HRESULT WINAPI FolderLookupDouble(HWND, int folder, HANDLE, DWORD, LPSTR path) {
 EntryPatch ProtectReplacement;
 std::vector<ProtectCall> Protections;
 int RefusedCall = 0;
+bool RefusedForGood = false;
 
 BOOL WINAPI ProtectDouble(LPVOID address, SIZE_T size, DWORD protection, PDWORD previous) {
-    const bool refused = static_cast<int>(Protections.size()) + 1 == RefusedCall;
+    const int number = static_cast<int>(Protections.size()) + 1;
+    const bool refused =
+        RefusedCall != 0 && (number == RefusedCall || (RefusedForGood && number > RefusedCall));
     Protections.push_back({reinterpret_cast<std::uintptr_t>(address), size, protection, refused});
     if (refused) {
         SetLastError(ERROR_ACCESS_DENIED);
@@ -161,12 +164,18 @@ void ReplaceProtection() {
             reinterpret_cast<const void*>(ProtectDouble));
     Protections.clear();
     RefusedCall = 0;
+    RefusedForGood = false;
 }
 void RestoreProtection() {
     UnpatchEntry(ProtectReplacement);
 }
 void RefuseProtectionCall(int number) {
     RefusedCall = number;
+    RefusedForGood = false;
+}
+void RefuseProtectionCallsFrom(int number) {
+    RefusedCall = number;
+    RefusedForGood = true;
 }
 const std::vector<ProtectCall>& ProtectCalls() {
     return Protections;
