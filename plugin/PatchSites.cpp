@@ -142,13 +142,6 @@ void LogWhereSiteLeads(std::uintptr_t site) {
 
 } // namespace
 
-const PatchSite PatchSites[4] = {
-    {GameAddress::SiteA, LoadNoticeTextCode, RefusalStubA, false},
-    {GameAddress::SiteB, LoadNoticeTextCode, RefusalStubB, false},
-    {GameAddress::SiteAFollowOn, PushNoticeArgumentsCode, MessageBoxStubA, true},
-    {GameAddress::SiteBFollowOn, PushNoticeArgumentsCode, MessageBoxStubB, true},
-};
-
 bool VerifyPatchSites() {
     bool unchanged = true;
     for (const PatchSite& site : PatchSites) {
@@ -171,6 +164,15 @@ bool VerifyPatchSites() {
     return unchanged;
 }
 
+// A jump is written in two stores, each under a protection change of its own, in this order: the
+// opcode byte, then the displacement as one 32-bit store, so that its four bytes change together.
+// Each change covers the four bytes from its store's address, the displacement's size, for the
+// opcode as well, so that the two look alike; at every site both ranges lie in one page of the
+// game's code. The protection in force before is put back right after each store, so that the
+// game's code is writable only for the length of that store. The host loads the plugin before
+// the game runs its refusal code, so no thread meets a site between the two stores. A refused
+// change to writable stops the jump before the store it would have allowed: before the
+// displacement, the opcode stands alone, and the installation puts the game's code back.
 bool WriteRelativeJump(std::uintptr_t site, void (*target)()) {
     DWORD previous;
     if (!MakeWritable(site, previous)) {
@@ -193,7 +195,7 @@ bool WriteRelativeJump(std::uintptr_t site, void (*target)()) {
 }
 
 bool InstallPatches(bool showMessageBox) {
-    const PatchSite* written[4];
+    const PatchSite* written[PatchSiteCount];
     std::size_t writtenCount = 0;
     for (const PatchSite& site : PatchSites) {
         if (site.onlyWithMessageBox && !showMessageBox) {

@@ -28,7 +28,8 @@ using namespace testing_files;
 using namespace testing_plugin;
 
 // The stub that the jump of each row leads to.
-void (*const Stubs[4])() = {RefusalStubA, RefusalStubB, MessageBoxStubA, MessageBoxStubB};
+void (*const Stubs[])() = {RefusalStubA, RefusalStubB, MessageBoxStubA, MessageBoxStubB};
+static_assert(std::size(Stubs) == PatchSiteCount);
 
 Bytes JumpToStub(std::size_t row) {
     return sim::RelativeInstruction(PatchRows[row].address,
@@ -88,7 +89,8 @@ TEST_P(OneChangedByte, GivesOneLineNamingItsAddressAndBothValues) {
     EXPECT_EQ(Logged(), line);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTwentyBytes, OneChangedByte, testing::Range(0, 20));
+INSTANTIATE_TEST_SUITE_P(AllTwentyBytes, OneChangedByte,
+                         testing::Range(0, static_cast<int>(PatchRows.size() * 5)));
 
 TEST_F(PatchSites, ReportEveryDifferingByteInTableOrder) {
     // Another plugin's jumps at site B and at site A's follow-on site.
@@ -341,7 +343,7 @@ TEST_P(SiteLead, IsLoggedBehindTheRowsByteLines) {
 
     EXPECT_FALSE(VerifyPatchSites());
     std::string expected;
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < PatchRows.size(); ++i) {
         expected += ByteLines(PatchRows[i]) + (i == lead.row ? lead.line : "");
     }
     EXPECT_EQ(Logged(), expected);
@@ -421,13 +423,13 @@ class Installation : public PatchSites, public testing::WithParamInterface<bool>
         PatchSites::TearDown();
     }
     // The rows that a start-up writes with ShowMessageBox as given.
-    std::size_t WrittenRows() const { return GetParam() ? 4 : 2; }
+    std::size_t WrittenRows() const { return GetParam() ? PatchRows.size() : 2; }
 };
 
 TEST_P(Installation, WritesTheJumpsToTheStubsInTableOrder) {
     EXPECT_TRUE(InstallPatches(GetParam()));
 
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < PatchRows.size(); ++i) {
         const PatchRow& row = PatchRows[i];
         EXPECT_EQ(sim::ReadCode(row.address, 5), i < WrittenRows() ? JumpToStub(i) : row.unpatched)
             << "row " << i;
@@ -450,7 +452,7 @@ TEST_P(Installation, IsFoundByTheVerificationAtEveryWrittenRow) {
     EXPECT_FALSE(VerifyPatchSites());
 
     const std::string logged = Logged();
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < PatchRows.size(); ++i) {
         char opcodeLine[64];
         std::snprintf(opcodeLine, sizeof opcodeLine, "at 0x  %06x: 0xe9,", PatchRows[i].address);
         EXPECT_EQ(logged.find(opcodeLine) != std::string::npos, i < WrittenRows()) << logged;

@@ -230,7 +230,7 @@ class ProtectionFault : public PluginRun, public testing::WithParamInterface<Pro
         sim::RestoreInstructionCacheFlush();
         return loaded;
     }
-    std::size_t Rows() const { return GetParam().messageBox ? 4 : 2; }
+    std::size_t Rows() const { return GetParam().messageBox ? PatchRows.size() : 2; }
 
     // Up to the given call, the calls are those of a load without a fault, but for the refused.
     void ExpectCallsOfANormalLoadUpTo(int last) {
@@ -246,7 +246,7 @@ class ProtectionFault : public PluginRun, public testing::WithParamInterface<Pro
     }
 
     void ExpectRows() {
-        for (std::size_t i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < PatchRows.size(); ++i) {
             const Bytes code = sim::ReadCode(PatchRows[i].address, 5);
             Bytes opcodeOnly = PatchRows[i].unpatched;
             opcodeOnly[0] = 0xE9;
@@ -338,7 +338,7 @@ TEST_P(RefusedChangeToWritable, FailsTheLoadAndPutsTheGamesCodeBack) {
         for (std::size_t i = row; i-- > 0;) {
             expectedFlushes.push_back(PatchRows[i].address);
         }
-        for (std::size_t i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < PatchRows.size(); ++i) {
             EXPECT_EQ(sim::ProtectionAt(PatchRows[i].address), GameCodeProtection) << "row " << i;
         }
     }
