@@ -6,6 +6,7 @@
 #include "DebugLog.h"
 #include "ExtenderRecords.h"
 #include "GameAddresses.h"
+#include "LogPath.h"
 #include "PatchSites.h"
 #include "Settings.h"
 #include "SettingsFile.h"
@@ -17,7 +18,7 @@ constexpr int LogFileThreshold = 5;
 } // namespace
 
 extern "C" bool SKSEPlugin_Query(const ExtenderInterface* skse, PluginDescription* info) {
-    IDebugLog::OpenRelative(CSIDL_PERSONAL, "\\My Games\\Skyrim\\SKSE\\tamsorrel.log");
+    IDebugLog::OpenRelative(CSIDL_PERSONAL, LogPathInDocuments);
     IDebugLog::SetFileThreshold(LogFileThreshold);
     LogMessage("query");
 

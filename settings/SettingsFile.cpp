@@ -13,7 +13,7 @@
 
 namespace {
 
-// One text value, cut by the reader to its first 599 bytes.
+// One text value, cut by the reader to its first MaxSettingLength bytes.
 struct TextValue {
     char text[MaxSettingLength + 1];
 };
@@ -25,30 +25,50 @@ TextValue ReadText(const char* section, const char* key, const char* fallback) {
     return value;
 }
 
-// A text of the Main section, read with the setting's current value as the default; false when
-// memory for it ran out.
-bool ReadTextSetting(const char* key, ByteString& setting) {
-    const TextValue value = ReadText(MainSection, key, setting.c_str());
-    return setting.Assign(value.text);
+// Each key of the Main section read in its own way, with the value it holds as the default
+// where its kind says so; false when memory for a text ran out.
+bool ReadMainKey(const MainKey<ByteString>& key) {
+    switch (key.kind) {
+    case SettingKind::Text: {
+        ByteString& setting = Settings.*key.text;
+        const TextValue value = ReadText(MainSection, key.name, setting.c_str());
+        return setting.Assign(value.text);
+    }
+    case SettingKind::KeyCode:
+        Settings.*key.keyCode = static_cast<std::int32_t>(
+            std::strtol(ReadText(MainSection, key.name, KeyCodeDefault).text, nullptr, 0));
+        return true;
+    case SettingKind::Flag:
+        bool& flag = Settings.*key.flag;
+        flag = GetPrivateProfileIntA(MainSection, key.name, flag ? 1 : 0, SettingsFilePath) != 0;
+        return true;
+    }
+    return true;
 }
 
-bool ReadFlag(const char* key, bool current) {
-    return GetPrivateProfileIntA(MainSection, key, current ? 1 : 0, SettingsFilePath) != 0;
+void LogSetting(const MainKey<ByteString>& key) {
+    const char* format = SettingLineFormat(key.kind);
+    switch (key.kind) {
+    case SettingKind::Text:
+        LogMessage(format, key.name, (Settings.*key.text).c_str());
+        break;
+    case SettingKind::KeyCode:
+        LogMessage(format, key.name, static_cast<unsigned>(Settings.*key.keyCode));
+        break;
+    case SettingKind::Flag:
+        LogMessage(format, key.name, Settings.*key.flag ? 1 : 0);
+        break;
+    }
 }
 
 } // namespace
 
 bool LoadSettings() {
-    if (!ReadTextSetting(MessageKey, Settings.Message) ||
-        !ReadTextSetting(FallbackMessageKey, Settings.FallbackMessage)) {
-        return false;
+    for (const MainKey<ByteString>& key : MainKeys<ByteString>) {
+        if (!ReadMainKey(key)) {
+            return false;
+        }
     }
-    Settings.QuestItemOverrideKey = static_cast<std::int32_t>(
-        std::strtol(ReadText(MainSection, QuestItemOverrideKeyKey, "0").text, nullptr, 0));
-    Settings.DetailedLog = ReadFlag(DetailedLogKey, Settings.DetailedLog);
-    Settings.ShowMessageBox = ReadFlag(ShowMessageBoxKey, Settings.ShowMessageBox);
-    Settings.PickRandomMessage = ReadFlag(PickRandomMessageKey, Settings.PickRandomMessage);
-
     if (Settings.PickRandomMessage) {
         SeedMessageDraw(static_cast<std::uint32_t>(std::time(nullptr)));
         if (!LoadMessagePool()) {
@@ -76,12 +96,9 @@ bool LoadMessagePool() {
 
 void LogSettings() {
     LogMessage("== Settings ==");
-    LogMessage("Message = '%s'", Settings.Message.c_str());
-    LogMessage("FallbackMessage = '%s'", Settings.FallbackMessage.c_str());
-    LogMessage("QuestItemOverrideKey = 0x%x", static_cast<unsigned>(Settings.QuestItemOverrideKey));
-    LogMessage("DetailedLog = %d", Settings.DetailedLog ? 1 : 0);
-    LogMessage("ShowMessageBox = %d", Settings.ShowMessageBox ? 1 : 0);
-    LogMessage("PickRandomMessage = %d", Settings.PickRandomMessage ? 1 : 0);
+    for (const MainKey<ByteString>& key : MainKeys<ByteString>) {
+        LogSetting(key);
+    }
     if (Settings.PickRandomMessage) {
         LogMessage("Random Messages Loaded: %d", static_cast<int>(MessagePool.size()));
     }

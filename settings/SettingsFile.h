@@ -1,6 +1,6 @@
 // Reading the settings file once during load, and the settings block in the log. The file's
-// layout (its path, sections and keys) is declared here once, for the plugin and for the tools
-// that read the same file.
+// layout is declared once, for the plugin and for the tools that read the same file: its path
+// and sections here, the keys of its Main section in Settings.h.
 #pragma once
 
 #include "Settings.h"
@@ -8,17 +8,23 @@
 // Relative to the current folder, which is the game's folder.
 inline constexpr const char* SettingsFilePath = "Data\\SKSE\\Plugins\\tamsorrel.ini";
 
+// The section of the keys of MainKeys (Settings.h).
 inline constexpr const char* MainSection = "Main";
-// The keys of the Main section, in the order in which they are read.
-inline constexpr const char* MessageKey = "Message";
-inline constexpr const char* FallbackMessageKey = "FallbackMessage";
-inline constexpr const char* QuestItemOverrideKeyKey = "QuestItemOverrideKey";
-inline constexpr const char* DetailedLogKey = "DetailedLog";
-inline constexpr const char* ShowMessageBoxKey = "ShowMessageBox";
-inline constexpr const char* PickRandomMessageKey = "PickRandomMessage";
-inline constexpr const char* MainKeys[] = {
-    MessageKey,     FallbackMessageKey, QuestItemOverrideKeyKey,
-    DetailedLogKey, ShowMessageBoxKey,  PickRandomMessageKey};
+// Whatever it held before, a key code is read with no key as the default.
+inline constexpr const char* KeyCodeDefault = "0";
+
+// How the settings block shows a key of each kind: its name, then its value.
+constexpr const char* SettingLineFormat(SettingKind kind) {
+    switch (kind) {
+    case SettingKind::Text:
+        return "%s = '%s'";
+    case SettingKind::KeyCode:
+        return "%s = 0x%x"; // the code's 32 bits, without leading zeros
+    case SettingKind::Flag:
+        break;
+    }
+    return "%s = %d"; // 0 or 1
+}
 
 // The pool's section: keys "Message01" to "Message99", formed with this format, one for each of
 // the pool's slots.

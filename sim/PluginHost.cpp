@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "LogPath.h"
 #include "WindowsDoubles.h"
 
 namespace sim {
@@ -41,7 +42,7 @@ void UseFolders(const std::string& gameFolder, const std::string& documentsFolde
 }
 
 std::string LogFilePath(const std::string& documentsFolder) {
-    return documentsFolder + "\\My Games\\Skyrim\\SKSE\\tamsorrel.log";
+    return documentsFolder + LogPathInDocuments;
 }
 
 std::string SettingsFilePath(const std::string& gameFolder) {

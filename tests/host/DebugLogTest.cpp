@@ -10,6 +10,7 @@
 
 #include "DebugLog.h"
 #include "Files.h"
+#include "LogPath.h"
 #include "WindowsDoubles.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 using namespace testing_files;
 
 constexpr int Documents = 5; // CSIDL_PERSONAL
-constexpr const char* LogPath = "\\My Games\\Skyrim\\SKSE\\tamsorrel.log";
+constexpr const char* LogPath = LogPathInDocuments;
 
 class DebugLog : public testing::Test {
   protected:

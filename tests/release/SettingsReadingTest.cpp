@@ -13,6 +13,7 @@
 #include "PluginHost.h"
 #include "ReaderView.h"
 #include "Settings.h"
+#include "SettingsBlock.h"
 #include "SettingsFiles.h"
 #include "SettingsReading.h"
 
@@ -43,24 +44,24 @@ Loaded LoadAsThePlugin(const std::string& bytes, unsigned number) {
     return loaded;
 }
 
-// The lines that the plugin logs for a reading, as the reliability tests expect them.
-std::string BlockOf(const PluginReading& reading) {
-    testing_settings::ReaderView view{reading.message,           reading.fallbackMessage,
-                                      reading.overrideKeyText,   reading.overrideKey,
-                                      reading.detailedLog,       reading.showMessageBox,
-                                      reading.pickRandomMessage, {}};
-    for (const PoolEntry& entry : reading.pool) {
-        view.pool.push_back(entry.text);
-    }
-    return testing_settings::ExpectedSettingsLines(view);
-}
-
 std::vector<std::string> PoolOf(const PluginReading& reading) {
     std::vector<std::string> pool;
     for (const PoolEntry& entry : reading.pool) {
         pool.push_back(entry.text);
     }
     return pool;
+}
+
+// The lines that the plugin logs for a reading, as the reliability tests expect them.
+std::string BlockOf(const PluginReading& reading) {
+    return testing_settings::ExpectedSettingsLines(
+        {.message = reading.Message,
+         .fallbackMessage = reading.FallbackMessage,
+         .questItemOverrideKey = reading.QuestItemOverrideKey,
+         .detailedLog = reading.DetailedLog,
+         .showMessageBox = reading.ShowMessageBox,
+         .pickRandomMessage = reading.PickRandomMessage,
+         .pool = PoolOf(reading)});
 }
 
 bool HasUtf8Mark(const std::string& bytes) {
@@ -101,7 +102,7 @@ TEST(PreviewReading, AgreesWithThePluginOnGeneratedFiles) {
         ExpectSameReading("generated file " + std::to_string(n), bytes,
                           static_cast<unsigned>(n) + 100);
         marked += HasUtf8Mark(bytes);
-        random += ReadAsThePlugin(ReadIni(bytes, Reader::Wine)).pickRandomMessage;
+        random += ReadAsThePlugin(ReadIni(bytes, Reader::Wine)).PickRandomMessage;
         if (testing::Test::HasFailure()) {
             break;
         }
@@ -116,14 +117,38 @@ TEST(PreviewReading, AgreesWithThePluginOnGeneratedFiles) {
 TEST(PreviewReading, ReadsAUtf8MarkAsWindowsDoes) {
     const std::string& hidden = release_files::SettingsFileNamed("Utf8MarkBeforeTheSection");
     const PluginReading game = ReadAsThePlugin(ReadIni(hidden, Reader::Windows));
-    EXPECT_EQ(game.message, std::string_view(PluginSettings{}.Message));
-    EXPECT_FALSE(game.showMessageBox);
-    EXPECT_EQ(ReadAsThePlugin(ReadIni(hidden, Reader::Wine)).message, "hidden by the mark");
+    EXPECT_EQ(game.Message, testing_settings::BuiltInMessage);
+    EXPECT_FALSE(game.ShowMessageBox);
+    EXPECT_EQ(ReadAsThePlugin(ReadIni(hidden, Reader::Wine)).Message, "hidden by the mark");
 
     const std::string& comment = release_files::SettingsFileNamed("Utf8MarkBeforeAComment");
-    EXPECT_EQ(ReadAsThePlugin(ReadIni(comment, Reader::Windows)).message,
+    EXPECT_EQ(ReadAsThePlugin(ReadIni(comment, Reader::Windows)).Message,
               "caf\xC3\xA9 {item name}");
-    EXPECT_EQ(ReadAsThePlugin(ReadIni(comment, Reader::Wine)).message, "caf\xE9 {item name}");
+    EXPECT_EQ(ReadAsThePlugin(ReadIni(comment, Reader::Wine)).Message, "caf\xE9 {item name}");
+}
+
+// Text in UTF-16 behind its byte-order mark, in the byte order that the mark gives.
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return bytes;
+}
+
+// A UTF-16 file of an odd length ends in half a character: the preview reads that last byte as a
+// character of its own, here the end of the last line, which has no line end.
+TEST(PreviewReading, ReadsTheOddLastByteOfAUtf16FileAsACharacter) {
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const std::string bytes =
+            Utf16("[Main]\r\nShowMessageBox=1\r\nMessage=odd", bigEndian) + "!";
+        for (const Reader reader : {Reader::Windows, Reader::Wine}) {
+            const PluginReading reading = ReadAsThePlugin(ReadIni(bytes, reader));
+            EXPECT_EQ(reading.Message, "odd!");
+            EXPECT_TRUE(reading.ShowMessageBox);
+        }
+    }
 }
 
 } // namespace

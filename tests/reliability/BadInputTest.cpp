@@ -117,7 +117,7 @@ TEST_P(HostileSettings, KeepTheGameRunningWithBoundedTextsAndTheFileUntouched) {
     const sim::Resumed atB = sim::RefuseAt(sim::SiteB, entry);
 
     // What the platform's reader makes of the file, asked by this program in the plugin's way.
-    const ReaderView view = ReadAsThePluginDoes();
+    const StoredSettings view = ReadAsThePluginDoes();
     EXPECT_EQ(atA.at, sim::SiteABehindNotice);
     EXPECT_EQ(atB.at, sim::SiteBBehindNotice);
     EXPECT_EQ(atB.esp, atB.espAtSite);

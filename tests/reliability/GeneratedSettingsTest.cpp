@@ -30,9 +30,74 @@ using namespace testing_files;
 constexpr int Files = 300;
 constexpr std::uint32_t Seed = 0x7A650001;
 
+// One file's run: the load, the settings block and a refusal at each site.
+struct FileRun {
+    bool loaded = false, installed = false;
+    sim::Resumed atA = {}, atB = {};
+    std::string printed; // what the plugin wrote to the log, through its copy on standard output
+    StoredSettings held; // the settings and the pool that the load left
+};
+
+FileRun RunThePlugin(const std::string& folder) {
+    sim::RestoreSiteCode();
+    sim::ClearCalls();
+    FileRun run;
+    testing_files::BeginStdoutCapture(testing_files::Join(folder, "log.txt"));
+    run.loaded = LoadSettings();
+    LogSettings();
+    run.installed = InstallPatches(Settings.ShowMessageBox);
+    const InventoryEntry* entry = HeldItem();
+    run.atA = sim::RefuseAt(sim::SiteA, entry);
+    run.atB = sim::RefuseAt(sim::SiteB, entry);
+    run.printed = testing_files::EndStdoutCapture();
+    run.held = HeldSettings();
+    return run;
+}
+
+void ExpectTheGameGoesOn(const FileRun& run) {
+    EXPECT_TRUE(run.loaded);
+    EXPECT_TRUE(run.installed);
+    EXPECT_EQ(run.atA.at, sim::SiteABehindNotice);
+    EXPECT_EQ(run.atB.at, sim::SiteBBehindNotice);
+    EXPECT_EQ(run.atB.esp, run.atB.espAtSite);
+    const sim::GameCalls& calls = sim::Calls();
+    EXPECT_EQ(calls.notices.size() + calls.messageBoxes.size(), 2u);
+    for (const sim::NoticeCall& call : calls.notices) {
+        EXPECT_LE(TextAt(call.textAddress).size(), 599u);
+    }
+    for (const sim::MessageBoxCall& call : calls.messageBoxes) {
+        EXPECT_LE(TextAt(call.arguments[0]).size(), 599u);
+    }
+}
+
+// The plugin holds and logs what the reader read, with random choice off for an empty pool.
+void ExpectWhatTheReaderRead(const FileRun& run, const StoredSettings& view) {
+    const std::string detail = view.detailedLog ? std::string(HeldItemDetail) + "\n" : "";
+    EXPECT_TRUE(run.printed == ExpectedSettingsLines(view) + detail + detail)
+        << "printed:\n"
+        << run.printed << "expected:\n"
+        << ExpectedSettingsLines(view);
+    StoredSettings stored = view;
+    stored.pickRandomMessage = view.pickRandomMessage && !view.pool.empty();
+    EXPECT_EQ(run.held, stored);
+}
+
+// How many files reached each path.
+struct Reached {
+    int message = 0, detail = 0, messageBox = 0, pool = 0, key = 0;
+
+    void Count(const StoredSettings& view) {
+        message += view.message != BuiltInMessage;
+        detail += view.detailedLog;
+        messageBox += view.showMessageBox;
+        pool += !view.pool.empty();
+        key += view.questItemOverrideKey != 0;
+    }
+};
+
 TEST(GeneratedSettingsFiles, LoadAsTheReaderReadsThemAndKeepTheGameRunning) {
     ByteSource source{Seed};
-    int withMessage = 0, withDetail = 0, withMessageBox = 0, withPool = 0, withKey = 0;
+    Reached reached;
     sim::ReplaceKeyState(); // nothing is down: whatever key a file names, no override
     for (int n = 0; n < Files; ++n) {
         SCOPED_TRACE("file " + std::to_string(n));
@@ -42,50 +107,18 @@ TEST(GeneratedSettingsFiles, LoadAsTheReaderReadsThemAndKeepTheGameRunning) {
         const std::string path = sim::SettingsFilePath(folder);
         const FileStamp written = BackdateAndStamp(path, static_cast<unsigned>(n));
         const FolderTree before = TakeTree(folder);
-        sim::RestoreSiteCode();
-        sim::ClearCalls();
 
-        testing_files::BeginStdoutCapture(testing_files::Join(folder, "log.txt"));
-        LoadSettings();
-        LogSettings();
-        const bool installed = InstallPatches(Settings.ShowMessageBox);
-        const InventoryEntry* entry = HeldItem();
-        const sim::Resumed atA = sim::RefuseAt(sim::SiteA, entry);
-        const sim::Resumed atB = sim::RefuseAt(sim::SiteB, entry);
-        const std::string printed = testing_files::EndStdoutCapture();
-
-        const ReaderView view = ReadAsThePluginDoes();
+        const FileRun run = RunThePlugin(folder);
+        const StoredSettings view = ReadAsThePluginDoes();
         FolderTree after = TakeTree(folder);
         after.erase("log.txt");
         LeaveGameFolder();
 
-        EXPECT_TRUE(installed);
-        EXPECT_EQ(atA.at, sim::SiteABehindNotice);
-        EXPECT_EQ(atB.at, sim::SiteBBehindNotice);
-        EXPECT_EQ(atB.esp, atB.espAtSite);
-        const sim::GameCalls& calls = sim::Calls();
-        EXPECT_EQ(calls.notices.size() + calls.messageBoxes.size(), 2u);
-        for (const sim::NoticeCall& call : calls.notices) {
-            EXPECT_LE(TextAt(call.textAddress).size(), 599u);
-        }
-        for (const sim::MessageBoxCall& call : calls.messageBoxes) {
-            EXPECT_LE(TextAt(call.arguments[0]).size(), 599u);
-        }
-        const std::string detail = view.detailedLog ? std::string(HeldItemDetail) + "\n" : "";
-        EXPECT_TRUE(printed == ExpectedSettingsLines(view) + detail + detail)
-            << "printed:\n"
-            << printed << "expected:\n"
-            << ExpectedSettingsLines(view);
-        EXPECT_TRUE(Settings.Message == view.message);
-        EXPECT_TRUE(PoolEntries() == view.pool || (!view.pickRandomMessage && MessagePool.empty()));
+        ExpectTheGameGoesOn(run);
+        ExpectWhatTheReaderRead(run, view);
         EXPECT_TRUE(Stamp(path) == written) << "the settings file was written";
         EXPECT_EQ(TreeChanges(before, after), "");
-
-        withMessage += view.message != BuiltInMessage;
-        withDetail += view.detailedLog;
-        withMessageBox += view.showMessageBox;
-        withPool += !view.pool.empty();
-        withKey += view.overrideKey != 0;
+        reached.Count(view);
         if (testing::Test::HasFailure()) {
             break;
         }
@@ -95,13 +128,14 @@ TEST(GeneratedSettingsFiles, LoadAsTheReaderReadsThemAndKeepTheGameRunning) {
 
     std::printf("[ generated] %d files: a Message read in %d, DetailedLog on in %d, message box "
                 "in %d, pool entries in %d, an override key in %d\n",
-                Files, withMessage, withDetail, withMessageBox, withPool, withKey);
+                Files, reached.message, reached.detail, reached.messageBox, reached.pool,
+                reached.key);
     // A corpus that never reached these paths would prove nothing about them.
-    EXPECT_GT(withMessage, 0);
-    EXPECT_GT(withDetail, 0);
-    EXPECT_GT(withMessageBox, 0);
-    EXPECT_GT(withPool, 0);
-    EXPECT_GT(withKey, 0);
+    EXPECT_GT(reached.message, 0);
+    EXPECT_GT(reached.detail, 0);
+    EXPECT_GT(reached.messageBox, 0);
+    EXPECT_GT(reached.pool, 0);
+    EXPECT_GT(reached.key, 0);
 }
 
 } // namespace

@@ -1,15 +1,15 @@
 // Settings files that no mod author means to write: garbage, no sections, huge lines, a byte-order
 // mark, mixed line ends, a huge file. Whatever the profile reader makes of them, the load keeps
 // every text within 599 bytes, the flags at 0 or 1 and the pool within 99 entries, and leaves the
-// file as it was. Each case prints what the reader made of it.
+// file as it was; where the file's meaning is plain, the load reads exactly that.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <windows.h>
@@ -28,6 +28,9 @@ using testing_texts::Repeated;
 struct BadFile {
     std::string name;
     std::string bytes;
+    // What the file means, where that is plain; none where only the bounds hold.
+    std::optional<StoredSettings> read = std::nullopt;
+    bool poolOfGarbage = false; // the pool's message and so random choice are garbage too
 };
 
 void PrintTo(const BadFile& file, std::ostream* out) {
@@ -62,30 +65,58 @@ std::string TenMegabytes() {
 
 std::vector<BadFile> BadFiles() {
     const std::string line100k(100 * 1024, 'x');
+    const std::string x599(599, 'x');
     return {
-        {"BinaryGarbage", Garbage(256 * 1024, 1)},
-        {"SectionsInsideGarbage",
-         Garbage(64 * 1024, 2) + SettingsAfterGarbage + Garbage(4096, 3) + "\r\n"},
-        {"Utf16MarkThenGarbage", "\xFF\xFE" + Garbage(64 * 1024, 4) + SettingsAfterGarbage},
-        {"NoSections", "Message=no section\r\nFallbackMessage=none\r\nPickRandomMessage=1\r\n"
-                       "Message01=no pool section\r\n"},
-        {"LinesOf100Kilobytes",
-         "[Main]\r\nMessage=" + line100k + "\r\nFallbackMessage=" + line100k +
-             "\r\nQuestItemOverrideKey=1" + std::string(100 * 1024, '0') + "\r\n" + line100k +
-             "=a key name of 100 KB\r\n;" + line100k +
-             "\r\nDetailedLog=1\r\nPickRandomMessage=1\r\n[" + line100k +
-             "]\r\nMessage01=in a section with a name of 100 KB\r\n" +
-             "[Random Messages]\r\nMessage01=" + line100k + "\r\nMessage02=short\r\n"},
-        {"Utf8ByteOrderMark", "\xEF\xBB\xBF[Main]\r\nMessage=caf\xC3\xA9 {item name}\r\n"
-                              "FallbackMessage=" +
-                                  Repeated("\xE2\x82\xAC", 300) +
-                                  "\r\nPickRandomMessage=1\r\n[Random Messages]\r\nMessage01=" +
-                                  Repeated("\xC3\xA9", 400) + "\r\n"},
-        {"MixedLineEnds", "[Main]\r\nMessage=crlf line\nFallbackMessage=lf line\r"
-                          "QuestItemOverrideKey=0x51\n\rDetailedLog=1\r\r\nShowMessageBox=1\r\n"
-                          "PickRandomMessage=1\n[Random Messages]\rMessage01=after cr\r\n"
-                          "Message02=after crlf\nMessage03=last, without a line end"},
-        {"TenMegabytes", TenMegabytes()},
+        {.name = "BinaryGarbage", .bytes = Garbage(256 * 1024, 1)},
+        {.name = "SectionsInsideGarbage",
+         .bytes = Garbage(64 * 1024, 2) + SettingsAfterGarbage + Garbage(4096, 3) + "\r\n",
+         .read = StoredSettings{.message = "after garbage", .detailedLog = true},
+         .poolOfGarbage = true},
+        // Read as UTF-16, the settings behind the garbage are characters of no section.
+        {.name = "Utf16MarkThenGarbage",
+         .bytes = "\xFF\xFE" + Garbage(64 * 1024, 4) + SettingsAfterGarbage,
+         .read = StoredSettings{}},
+        {.name = "NoSections",
+         .bytes = "Message=no section\r\nFallbackMessage=none\r\nPickRandomMessage=1\r\n"
+                  "Message01=no pool section\r\n",
+         .read = StoredSettings{}},
+        {.name = "LinesOf100Kilobytes",
+         .bytes = "[Main]\r\nMessage=" + line100k + "\r\nFallbackMessage=" + line100k +
+                  "\r\nQuestItemOverrideKey=1" + std::string(100 * 1024, '0') + "\r\n" + line100k +
+                  "=a key name of 100 KB\r\n;" + line100k +
+                  "\r\nDetailedLog=1\r\nPickRandomMessage=1\r\n[" + line100k +
+                  "]\r\nMessage01=in a section with a name of 100 KB\r\n" +
+                  "[Random Messages]\r\nMessage01=" + line100k + "\r\nMessage02=short\r\n",
+         // The key's first 599 digits are far beyond the largest code.
+         .read = StoredSettings{.message = x599,
+                                .fallbackMessage = x599,
+                                .questItemOverrideKey = 2147483647,
+                                .detailedLog = true,
+                                .pickRandomMessage = true,
+                                .pool = {x599, "short"}}},
+        // Windows takes the mark for characters of line 1, Wine skips it: only the bounds hold.
+        {.name = "Utf8ByteOrderMark",
+         .bytes = "\xEF\xBB\xBF[Main]\r\nMessage=caf\xC3\xA9 {item name}\r\nFallbackMessage=" +
+                  Repeated("\xE2\x82\xAC", 300) +
+                  "\r\nPickRandomMessage=1\r\n[Random Messages]\r\nMessage01=" +
+                  Repeated("\xC3\xA9", 400) + "\r\n"},
+        {.name = "MixedLineEnds",
+         .bytes = "[Main]\r\nMessage=crlf line\nFallbackMessage=lf line\r"
+                  "QuestItemOverrideKey=0x51\n\rDetailedLog=1\r\r\nShowMessageBox=1\r\n"
+                  "PickRandomMessage=1\n[Random Messages]\rMessage01=after cr\r\n"
+                  "Message02=after crlf\nMessage03=last, without a line end",
+         .read = StoredSettings{.message = "crlf line",
+                                .fallbackMessage = "lf line",
+                                .questItemOverrideKey = 81,
+                                .detailedLog = true,
+                                .showMessageBox = true,
+                                .pickRandomMessage = true,
+                                .pool = {"after cr", "after crlf", "last, without a line end"}}},
+        {.name = "TenMegabytes",
+         .bytes = TenMegabytes(),
+         .read = StoredSettings{.message = "at the start",
+                                .pickRandomMessage = true,
+                                .pool = {"at the end"}}},
     };
 }
 
@@ -95,22 +126,6 @@ std::vector<std::string> FolderContents(const std::string& folder) {
         names.push_back(entry.path().filename().string());
     }
     return names;
-}
-
-// The start of a text, with every byte outside printable ASCII shown in hexadecimal.
-std::string Shown(std::string_view text) {
-    std::string shown;
-    for (std::size_t i = 0; i < text.size() && i < 24; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            shown += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            shown += hex;
-        }
-    }
-    return "\"" + shown + (text.size() > 24 ? "...\"" : "\"");
 }
 
 unsigned FlagByte(const bool& flag) {
@@ -136,15 +151,15 @@ TEST_P(BadSettingsFile, LoadsWithinBoundsAndLeavesTheFileAlone) {
 
     LoadAndLogSettings(folder);
 
-    EXPECT_LE(Settings.Message.size(), MaxSettingLength);
-    EXPECT_LE(Settings.FallbackMessage.size(), MaxSettingLength);
+    EXPECT_LE(Settings.Message.size(), 599u);
+    EXPECT_LE(Settings.FallbackMessage.size(), 599u);
     EXPECT_LE(FlagByte(Settings.DetailedLog), 1u);
     EXPECT_LE(FlagByte(Settings.ShowMessageBox), 1u);
     EXPECT_LE(FlagByte(Settings.PickRandomMessage), 1u);
     EXPECT_LE(MessagePool.size(), 99u);
     for (const ByteString& entry : MessagePool) {
         EXPECT_GE(entry.size(), 1u);
-        EXPECT_LE(entry.size(), MaxSettingLength);
+        EXPECT_LE(entry.size(), 599u);
     }
     EXPECT_EQ(Settings.PickRandomMessage, !MessagePool.empty());
 
@@ -152,16 +167,14 @@ TEST_P(BadSettingsFile, LoadsWithinBoundsAndLeavesTheFileAlone) {
     EXPECT_TRUE(testing_files::Stamp(path) == written) << "the settings file was written";
     EXPECT_EQ(FolderContents(plugins), contentsBefore);
 
-    std::printf("[ reader   ] %s: Message %zu bytes %s, FallbackMessage %zu bytes %s, "
-                "QuestItemOverrideKey 0x%x, flags %d %d %d, pool %zu",
-                GetParam().name.c_str(), Settings.Message.size(), Shown(Settings.Message).c_str(),
-                Settings.FallbackMessage.size(), Shown(Settings.FallbackMessage).c_str(),
-                static_cast<unsigned>(Settings.QuestItemOverrideKey), Settings.DetailedLog,
-                Settings.ShowMessageBox, Settings.PickRandomMessage, MessagePool.size());
-    for (const ByteString& entry : MessagePool) {
-        std::printf(" [%zu bytes %s]", entry.size(), Shown(entry).c_str());
+    if (GetParam().read) {
+        StoredSettings expected = *GetParam().read;
+        if (GetParam().poolOfGarbage) {
+            expected.pickRandomMessage = Settings.PickRandomMessage;
+            expected.pool = HeldSettings().pool;
+        }
+        EXPECT_EQ(HeldSettings(), expected);
     }
-    std::printf("\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Unusual, BadSettingsFile, testing::ValuesIn(BadFiles()),

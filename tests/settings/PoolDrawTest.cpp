@@ -72,8 +72,10 @@ TEST_F(PoolDraw, DrawsOnAnotherThreadFollowTheSeedSetWhileLoading) {
     SeedMessageDraw(0x5EED);
 
     const std::time_t loadStart = std::time(nullptr);
-    std::thread loader([] { LoadSettings(); });
+    bool loaded = false;
+    std::thread loader([&] { loaded = LoadSettings(); });
     loader.join();
+    ASSERT_TRUE(loaded);
     const std::time_t loadEnd = std::time(nullptr);
     ASSERT_EQ(MessagePool.size(), static_cast<std::size_t>(Entries));
 
@@ -105,7 +107,7 @@ TEST_P(PoolOfSize, EveryNoticeIsTheDrawnEntryAndEveryEntryIsReached) {
     constexpr std::uint32_t Seed = 20240601;
     constexpr std::size_t Notices = 2000;
     WriteSettingsFile(folder, SettingsWithPool(entries));
-    LoadSettings();
+    ASSERT_TRUE(LoadSettings());
     ASSERT_EQ(MessagePool.size(), static_cast<std::size_t>(entries));
 
     SeedMessageDraw(Seed);

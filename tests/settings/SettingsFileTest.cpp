@@ -11,7 +11,6 @@
 #include "GameFolder.h"
 #include "MessageDraw.h"
 #include "RandValues.h"
-#include "Settings.h"
 #include "SettingsBlock.h"
 #include "Texts.h"
 
@@ -24,21 +23,11 @@ using testing_texts::PoolKey;
 constexpr std::uint32_t SeedBeforeLoad = 0x5EED;
 constexpr std::size_t DrawsCompared = 8;
 
-struct Stored {
-    std::string message = BuiltInMessage;
-    std::string fallbackMessage = BuiltInFallbackMessage;
-    std::int32_t questItemOverrideKey = 0;
-    bool detailedLog = false;
-    bool showMessageBox = false;
-    bool pickRandomMessage = false;
-    std::vector<std::string> pool = {};
-};
-
 struct LoadCase {
     std::string name;
     std::optional<std::string> file; // none: the game folder has no settings file
     std::string log;                 // everything the load and the settings block write
-    Stored stored = {};
+    StoredSettings stored = {};
     bool seeded = false; // the generator is seeded from the time of the load
 };
 
@@ -191,14 +180,7 @@ TEST_P(LoadSettingsCase, StoresTheValuesAndLogsTheSettingsBlock) {
     const std::time_t loadEnd = std::time(nullptr);
 
     EXPECT_EQ(log, loadCase.log);
-    const Stored& stored = loadCase.stored;
-    EXPECT_EQ(Settings.Message, stored.message);
-    EXPECT_EQ(Settings.FallbackMessage, stored.fallbackMessage);
-    EXPECT_EQ(Settings.QuestItemOverrideKey, stored.questItemOverrideKey);
-    EXPECT_EQ(Settings.DetailedLog, stored.detailedLog);
-    EXPECT_EQ(Settings.ShowMessageBox, stored.showMessageBox);
-    EXPECT_EQ(Settings.PickRandomMessage, stored.pickRandomMessage);
-    EXPECT_EQ(PoolEntries(), stored.pool);
+    EXPECT_EQ(HeldSettings(), loadCase.stored);
 
     std::vector<std::uint32_t> draws;
     for (std::size_t i = 0; i < DrawsCompared; ++i) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "Files.h"
+#include "LogPath.h"
 
 namespace testing_run {
 
@@ -47,12 +48,15 @@ std::string TreeChanges(const FolderTree& before, const FolderTree& after) {
 }
 
 std::string LogCreated(const std::string& documents, const std::string& logName) {
-    const std::string skse = documents + "\\My Games\\Skyrim\\SKSE\\";
-    const FolderTree created = {{documents + "\\", ""},
-                                {documents + "\\My Games\\", ""},
-                                {documents + "\\My Games\\Skyrim\\", ""},
-                                {skse, ""},
-                                {skse + logName, ""}};
+    const std::string path = LogPathInDocuments;
+    const std::size_t nameStart = path.rfind('\\') + 1;
+    const std::string name = logName.empty() ? path.substr(nameStart) : logName;
+    FolderTree created = {{documents + "\\", ""},
+                          {documents + path.substr(0, nameStart) + name, ""}};
+    for (std::size_t slash = path.find('\\', 1); slash < nameStart;
+         slash = path.find('\\', slash + 1)) {
+        created[documents + path.substr(0, slash + 1)] = "";
+    }
     return TreeChanges({}, created);
 }
 

@@ -19,7 +19,8 @@ FolderTree TakeTree(const std::string& folder);
 std::string TreeChanges(const FolderTree& before, const FolderTree& after);
 
 // The changes of a run that created the log in a Documents folder that did not exist before, with
-// the folders on the way to it. documents is relative to the tree's folder.
-std::string LogCreated(const std::string& documents, const std::string& logName = "tamsorrel.log");
+// the folders on the way to it. documents is relative to the tree's folder; the log has the
+// plugin's own name unless another is given.
+std::string LogCreated(const std::string& documents, const std::string& logName = {});
 
 } // namespace testing_run

@@ -1,5 +1,7 @@
 #include "GameFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include "Files.h"
@@ -34,13 +36,21 @@ void WriteSettingsFile(const std::string& gameFolder, const std::string& bytes) 
 
 std::string LoadAndLogSettings(const std::string& gameFolder) {
     testing_files::BeginStdoutCapture(testing_files::Join(gameFolder, "log.txt"));
-    LoadSettings();
+    const bool loaded = LoadSettings();
     LogSettings();
-    return testing_files::EndStdoutCapture();
+    const std::string log = testing_files::EndStdoutCapture();
+    EXPECT_TRUE(loaded) << "the load ran out of memory";
+    return log;
 }
 
-std::vector<std::string> PoolEntries() {
-    return std::vector<std::string>(MessagePool.begin(), MessagePool.end());
+StoredSettings HeldSettings() {
+    return {.message = std::string(Settings.Message),
+            .fallbackMessage = std::string(Settings.FallbackMessage),
+            .questItemOverrideKey = Settings.QuestItemOverrideKey,
+            .detailedLog = Settings.DetailedLog,
+            .showMessageBox = Settings.ShowMessageBox,
+            .pickRandomMessage = Settings.PickRandomMessage,
+            .pool = std::vector<std::string>(MessagePool.begin(), MessagePool.end())};
 }
 
 } // namespace testing_settings

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "SettingsBlock.h"
 
 namespace testing_settings {
 
@@ -18,10 +19,10 @@ void LeaveGameFolder();
 void WriteSettingsFile(const std::string& gameFolder, const std::string& bytes);
 
 // Runs LoadSettings and LogSettings and hands back what they wrote to the log, as its copy on
-// standard output shows it: one line per message.
+// standard output shows it: one line per message. A load that fails is a failure of the test.
 std::string LoadAndLogSettings(const std::string& gameFolder);
 
-// The pool's entries, as texts to compare.
-std::vector<std::string> PoolEntries();
+// What the plugin's settings and pool hold now, to compare with what a test expects.
+StoredSettings HeldSettings();
 
 } // namespace testing_settings

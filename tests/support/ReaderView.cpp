@@ -2,24 +2,37 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <windows.h>
-
-#include "Settings.h"
-#include "SettingsBlock.h"
-#include "SettingsFile.h"
 
 namespace testing_settings {
 namespace {
 
-std::string Text(const char* section, const char* key, const char* fallback) {
-    char value[MaxSettingLength + 1];
-    GetPrivateProfileStringA(section, key, fallback, value, sizeof value, SettingsFilePath);
+constexpr const char* Path = "Data\\SKSE\\Plugins\\tamsorrel.ini";
+
+// The reader's buffer holds 599 bytes of a value and the zero behind them.
+std::string Text(const char* section, const char* key, const std::string& fallback) {
+    char value[600];
+    GetPrivateProfileStringA(section, key, fallback.c_str(), value, sizeof value, Path);
     return value;
 }
 
-bool Flag(const char* key) {
-    return GetPrivateProfileIntA(MainSection, key, 0, SettingsFilePath) != 0;
+bool Flag(const char* key, bool current) {
+    return GetPrivateProfileIntA("Main", key, current ? 1 : 0, Path) != 0;
+}
+
+std::vector<std::string> Pool() {
+    std::vector<std::string> pool;
+    for (int n = 1; n <= 99; ++n) {
+        char key[16];
+        std::snprintf(key, sizeof key, "Message%02d", n);
+        const std::string value = Text("Random Messages", key, "");
+        if (!value.empty()) {
+            pool.push_back(value);
+        }
+    }
+    return pool;
 }
 
 // The key's value as the settings block writes it.
@@ -31,42 +44,34 @@ std::string Hexadecimal(std::int32_t value) {
 
 } // namespace
 
-ReaderView ReadAsThePluginDoes() {
-    ReaderView view;
-    view.message = Text(MainSection, MessageKey, BuiltInMessage);
-    view.fallbackMessage = Text(MainSection, FallbackMessageKey, BuiltInFallbackMessage);
-    view.overrideKeyText = Text(MainSection, QuestItemOverrideKeyKey, "0");
-    view.overrideKey =
-        static_cast<std::int32_t>(std::strtol(view.overrideKeyText.c_str(), nullptr, 0));
-    view.detailedLog = Flag(DetailedLogKey);
-    view.showMessageBox = Flag(ShowMessageBoxKey);
-    view.pickRandomMessage = Flag(PickRandomMessageKey);
-    if (view.pickRandomMessage) {
-        for (int n = 1; n <= PoolKeys; ++n) {
-            char key[16];
-            std::snprintf(key, sizeof key, PoolKeyFormat, n);
-            const std::string value = Text(PoolSection, key, "");
-            if (!value.empty()) {
-                view.pool.push_back(value);
-            }
-        }
+StoredSettings ReadAsThePluginDoes() {
+    StoredSettings read; // the built-in values, which the plugin holds before it reads the file
+    read.message = Text("Main", "Message", read.message);
+    read.fallbackMessage = Text("Main", "FallbackMessage", read.fallbackMessage);
+    read.questItemOverrideKey = static_cast<std::int32_t>(
+        std::strtol(Text("Main", "QuestItemOverrideKey", "0").c_str(), nullptr, 0));
+    read.detailedLog = Flag("DetailedLog", read.detailedLog);
+    read.showMessageBox = Flag("ShowMessageBox", read.showMessageBox);
+    read.pickRandomMessage = Flag("PickRandomMessage", read.pickRandomMessage);
+    if (read.pickRandomMessage) {
+        read.pool = Pool();
     }
-    return view;
+    return read;
 }
 
-std::string ExpectedSettingsLines(const ReaderView& view) {
-    const bool pool = view.pickRandomMessage && !view.pool.empty();
+std::string ExpectedSettingsLines(const StoredSettings& read) {
+    const bool random = read.pickRandomMessage && !read.pool.empty();
     std::string lines;
-    if (view.pickRandomMessage && view.pool.empty()) {
+    if (read.pickRandomMessage && read.pool.empty()) {
         lines += "ERROR: Unable to load messages! Setting PickRandomMessage = 0!\n";
     }
-    return lines + SettingsBlock({.message = view.message,
-                                  .fallbackMessage = view.fallbackMessage,
-                                  .questItemOverrideKey = Hexadecimal(view.overrideKey),
-                                  .detailedLog = view.detailedLog,
-                                  .showMessageBox = view.showMessageBox,
-                                  .pickRandomMessage = pool,
-                                  .randomMessages = view.pool.size()});
+    return lines + SettingsBlock({.message = read.message,
+                                  .fallbackMessage = read.fallbackMessage,
+                                  .questItemOverrideKey = Hexadecimal(read.questItemOverrideKey),
+                                  .detailedLog = read.detailedLog,
+                                  .showMessageBox = read.showMessageBox,
+                                  .pickRandomMessage = random,
+                                  .randomMessages = read.pool.size()});
 }
 
 std::uint32_t ByteSource::Next(std::uint32_t bound) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "SettingsFile.h"
+
 namespace testing_texts {
 
 // The piece, `times` times in a row.
@@ -20,7 +22,7 @@ inline std::string Repeated(const std::string& piece, std::size_t times) {
 // The key of the pool's entry n in a settings file: "Message01" to "Message99".
 inline std::string PoolKey(int n) {
     char key[16];
-    std::snprintf(key, sizeof key, "Message%02d", n);
+    std::snprintf(key, sizeof key, PoolKeyFormat, n);
     return key;
 }
 

@@ -19,6 +19,7 @@
 #include <windows.h>
 
 #include "GameImage.h"
+#include "LogPath.h"
 #include "Places.h"
 #include "PluginHost.h"
 #include "SampleItems.h"
@@ -44,7 +45,7 @@ constexpr const char* Usage =
     "  --dll <file>      the plugin to run (default: tamsorrel.dll beside the settings file)\n"
     "  --help            this text\n";
 
-constexpr const char* LogFile = "Documents\\My Games\\Skyrim\\SKSE\\tamsorrel.log";
+const std::string LogFile = std::string("Documents") + LogPathInDocuments;
 
 // Text goes out as the code page's bytes; on a console it is shown in the console's own
 // characters, so that what Notepad shows in the settings file looks the same here.
@@ -326,7 +327,7 @@ std::vector<std::vector<Refusal>> FillEachMessage(const std::string& dll,
         std::filesystem::copy_file(dll, copy, ignored);
         // In UTF-16, so that every character of the message comes back as it was read.
         const std::wstring text = L"\xFEFF[" + FromCodePage(MainSection) + L"]\r\n" +
-                                  FromCodePage(MessageKey) + L"=" +
+                                  FromCodePage(KeyName(&PluginReading::Message)) + L"=" +
                                   AsValue(FromCodePage(pool[i].text)) + L"\r\n";
         const std::string settings(reinterpret_cast<const char*>(text.data()),
                                    text.size() * sizeof(wchar_t));
@@ -404,22 +405,11 @@ std::vector<std::string> CheckFileName(const Place& place, bool hasSettings) {
 // The values in which the game's reading and Wine's differ, as the game reads them.
 std::vector<std::string> GameReadsOtherwise(const PluginReading& game, const PluginReading& wine) {
     std::vector<std::string> lines;
-    const auto text = [&](const char* key, const std::string& g, const std::string& w) {
-        if (g != w) {
-            lines.push_back(std::string(key) + " = '" + g + "'");
+    for (const MainKey<std::string>& key : MainKeys<std::string>) {
+        if (SettingLine(game, key) != SettingLine(wine, key)) {
+            lines.push_back(SettingLine(game, key));
         }
-    };
-    const auto flag = [&](const char* key, bool g, bool w) {
-        if (g != w) {
-            lines.push_back(std::string(key) + " = " + (g ? "1" : "0"));
-        }
-    };
-    text(MessageKey, game.message, wine.message);
-    text(FallbackMessageKey, game.fallbackMessage, wine.fallbackMessage);
-    text(QuestItemOverrideKeyKey, game.overrideKeyText, wine.overrideKeyText);
-    flag(DetailedLogKey, game.detailedLog, wine.detailedLog);
-    flag(ShowMessageBoxKey, game.showMessageBox, wine.showMessageBox);
-    flag(PickRandomMessageKey, game.pickRandomMessage, wine.pickRandomMessage);
+    }
     if (game.pool != wine.pool) {
         lines.push_back(std::to_string(game.pool.size()) + " messages in [" + PoolSection + "]");
         for (const PoolEntry& entry : game.pool) {
@@ -559,7 +549,7 @@ int main(int argc, char** argv) {
     std::string printed;
     ReadWhole(scratch + "\\standard output.txt", printed);
 
-    const bool random = loaded && runReading.pickRandomMessage && !runReading.pool.empty();
+    const bool random = loaded && runReading.PickRandomMessage && !runReading.pool.empty();
     const std::vector<std::vector<Refusal>> filled =
         random ? FillEachMessage(dll, scratch, runReading.pool, samples)
                : std::vector<std::vector<Refusal>>{};
@@ -571,7 +561,8 @@ int main(int argc, char** argv) {
         if (random) {
             Print("\n%s is on: at each refusal the game picks one of the %u messages of [%s] at "
                   "random. Each is shown here.\n",
-                  PickRandomMessageKey, static_cast<unsigned>(runReading.pool.size()), PoolSection);
+                  KeyName(&PluginReading::PickRandomMessage),
+                  static_cast<unsigned>(runReading.pool.size()), PoolSection);
         }
         Print("\nWhat the player sees when the game refuses an action on\n");
         for (std::size_t i = 0; i < refusals.size(); ++i) {
@@ -596,12 +587,12 @@ int main(int argc, char** argv) {
         }
         if (options.key && sim::KeysAsked().empty()) {
             Print("  --key changes nothing: %s is 0, so the plugin asks for no key.\n",
-                  QuestItemOverrideKeyKey);
+                  KeyName(&PluginReading::QuestItemOverrideKey));
         }
     }
 
     if (logged) {
-        Print("\nThe plugin's log, %s:\n", LogFile);
+        Print("\nThe plugin's log, %s:\n", LogFile.c_str());
         PrintLines(log);
     } else {
         Print("\nThe plugin opened no log file; it printed:\n");

@@ -102,12 +102,21 @@ std::string Suggestion(const std::string& name, const Names& known, const char* 
     return {};
 }
 
+// The names of the two keys that the warnings name in particular: the template, and the flag of
+// random choice.
+constexpr const char* TemplateKey = KeyName(&MainSettings<std::string>::Message);
+constexpr const char* RandomChoiceKey = KeyName(&MainSettings<std::string>::PickRandomMessage);
+
 const std::string PoolName = std::string("[") + PoolSection + "]";
 
 std::string PoolKey(int n) {
     char key[16];
     std::snprintf(key, sizeof key, PoolKeyFormat, n);
     return key;
+}
+
+std::string PoolRange() {
+    return PoolKey(1) + " to " + PoolKey(PoolKeys);
 }
 
 // The number of a pool key the plugin reads (Message01 to Message99), else 0.
@@ -130,7 +139,7 @@ std::string UnreadPoolKey(const std::string& name) {
     const std::string digits = lower.size() > stem.size() ? lower.substr(stem.size()) : "";
     const bool numbered = lower.compare(0, stem.size(), stem) == 0 && !digits.empty() &&
                           digits.find_first_not_of("0123456789") == std::string::npos;
-    const std::string range = PoolKey(1) + " to " + PoolKey(PoolKeys);
+    const std::string range = PoolRange();
     if (!numbered) {
         return "unknown key " + name + " in " + PoolName + ": the plugin reads only " + range;
     }
@@ -202,7 +211,7 @@ void CheckText(const IniKey& key, const std::string& label, bool expands, Warnin
         if (!expands && !intended.empty()) {
             warnings.Add(key.line, group + " in " + label +
                                        " is shown as written: placeholders are replaced only in " +
-                                       MessageKey + " and in " + PoolName);
+                                       TemplateKey + " and in " + PoolName);
         } else if (expands && !intended.empty() && !exact) {
             warnings.Add(key.line, group + " in " + label +
                                        " is shown as written: placeholders must match exactly, "
@@ -281,7 +290,7 @@ long KeyCodeOfName(const std::string& name) {
 }
 
 // The key code goes through strtol with base 0, as the plugin converts it.
-void CheckOverrideKey(const IniKey& key, Warnings& warnings) {
+void CheckOverrideKey(const IniKey& key, const char* label, Warnings& warnings) {
     const std::string value = Narrow(Unquoted(key.value));
     if (value.empty()) {
         return;
@@ -290,7 +299,7 @@ void CheckOverrideKey(const IniKey& key, Warnings& warnings) {
     const long code = std::strtol(value.c_str(), &end, 0);
     const std::string used = value.substr(0, static_cast<std::size_t>(end - value.c_str()));
     const std::string rest = Trim(end);
-    const std::string quoted = std::string(QuestItemOverrideKeyKey) + " \"" + value + "\"";
+    const std::string quoted = std::string(label) + " \"" + value + "\"";
     if (used.empty()) {
         const long named = KeyCodeOfName(value);
         const std::string hint = named ? "the code of the key " + value + " is " + Hex(named)
@@ -373,43 +382,54 @@ void HashLine(const IniKey& key, Warnings& warnings) {
                                " and ignores it; start it with ; instead");
 }
 
-} // namespace
-
-std::vector<std::string> CheckSettings(const IniFile& file) {
-    Warnings warnings;
-    const char* knownSections[] = {MainSection, PoolSection};
-
-    // A file that is no settings file gets one warning, not one per line.
-    if (file.holdsNul) {
-        return {"the file holds NUL bytes, as no text file does: is it the settings file? The "
-                "plugin reads what it can of it (see its log below)"};
+// The names of the Main section's keys, among which a misspelt key finds the one it means.
+std::vector<std::string_view> MainKeyNames() {
+    std::vector<std::string_view> names;
+    for (const MainKey<std::string>& key : MainKeys<std::string>) {
+        names.push_back(key.name);
     }
-    // Windows reads the mark as three characters of line 1, in front of its text.
+    return names;
+}
+
+bool IsMainKey(std::wstring_view name) {
+    return std::any_of(std::begin(MainKeys<std::string>), std::end(MainKeys<std::string>),
+                       [&](const MainKey<std::string>& key) { return SameName(name, key.name); });
+}
+
+// Windows reads a UTF-8 byte-order mark as three characters of line 1, in front of its text.
+struct MarkOnLine1 {
+    std::string line1;          // the text of line 1 behind the mark; empty without a mark
+    bool hidesSection = false;  // line 1 is a section header, which the mark turns into none
+    bool beforeComment = false; // line 1 is a comment, which the mark turns into none
+};
+
+MarkOnLine1 ReadMarkOnLine1(const IniFile& file) {
     const std::vector<IniKey>& outside = file.sections[0].keys;
-    const std::string line1 = file.encoding == Encoding::Utf8WithMark && !outside.empty() &&
-                                      outside[0].line == 1 && outside[0].name.size() > 3
-                                  ? Trim(Narrow(outside[0].name.substr(3)))
-                                  : "";
-    const bool bomHidesLine1 = !line1.empty() && line1[0] == '[';
-    // A comment behind the mark is none to Windows, but it is no more harmful than one.
-    const bool bomBeforeComment = !line1.empty() && line1[0] == ';';
-    if (bomHidesLine1) {
-        const std::string& header = line1;
-        warnings.Add(1, "the file starts with a UTF-8 byte-order mark, which the game reads as "
-                        "part of this line: to the game " +
-                            header +
-                            " is no section header, so it never reads the keys below it. Save "
-                            "the file without the mark (in Notepad: Save As, encoding UTF-8 or "
-                            "ANSI, not UTF-8 with BOM)");
-    } else if (file.sections.size() == 1 && !file.sections[0].keys.empty()) {
-        return {"the file holds no section header such as [" + std::string(MainSection) +
-                "]: the plugin reads nothing from it"};
+    MarkOnLine1 mark;
+    if (file.encoding == Encoding::Utf8WithMark && !outside.empty() && outside[0].line == 1 &&
+        outside[0].name.size() > 3) {
+        mark.line1 = Trim(Narrow(outside[0].name.substr(3)));
     }
+    mark.hidesSection = !mark.line1.empty() && mark.line1[0] == '[';
+    // A comment behind the mark is none to Windows, but it is no more harmful than one.
+    mark.beforeComment = !mark.line1.empty() && mark.line1[0] == ';';
+    return mark;
+}
 
+void WarnOfHiddenSection(const MarkOnLine1& mark, Warnings& warnings) {
+    warnings.Add(1, "the file starts with a UTF-8 byte-order mark, which the game reads as part "
+                    "of this line: to the game " +
+                        mark.line1 +
+                        " is no section header, so it never reads the keys below it. Save the "
+                        "file without the mark (in Notepad: Save As, encoding UTF-8 or ANSI, not "
+                        "UTF-8 with BOM)");
+}
+
+void CheckKeysOutsideSections(const IniFile& file, const MarkOnLine1& mark, Warnings& warnings) {
     for (const IniKey& key : file.sections[0].keys) {
         if (StartsWithHash(key)) {
             HashLine(key, warnings);
-        } else if (bomHidesLine1 || (bomBeforeComment && key.line == 1)) {
+        } else if (mark.hidesSection || (mark.beforeComment && key.line == 1)) {
             continue; // the keys that the byte-order mark hides: its warning says so
         } else if (!key.hasValue) {
             CheckLineWithoutKey(key, false, warnings);
@@ -417,108 +437,127 @@ std::vector<std::string> CheckSettings(const IniFile& file) {
             warnings.Add(key.line, "key outside any section: the plugin never reads it");
         }
     }
+}
 
-    for (std::size_t s = 1; s < file.sections.size(); ++s) {
-        const IniSection& section = file.sections[s];
-        const std::string name = Narrow(section.name);
-        const IniSection* first = nullptr;
-        for (std::size_t t = 1; t <= s && !first; ++t) {
-            first = SameName(file.sections[t].name, name) ? &file.sections[t] : nullptr;
-        }
-        const bool main = SameName(section.name, MainSection);
-        const bool pool = SameName(section.name, PoolSection);
-        if (first != &section) {
-            warnings.Add(section.line, "[" + name + "] is given again: the plugin reads only the " +
-                                           "one on line " + std::to_string(first->line) +
-                                           ", never the keys below this one");
+// The first key of each name in a section, which is the one that counts.
+using FirstKeys = std::map<std::string, const IniKey*>;
+
+void CheckSectionKey(const IniKey& key, bool main, bool pool, FirstKeys& read, Warnings& warnings) {
+    if (StartsWithHash(key)) {
+        HashLine(key, warnings);
+        return;
+    }
+    const std::string keyName = Narrow(key.name);
+    const bool known = main ? IsMainKey(key.name) : PoolNumber(keyName) >= 1;
+    const IniKey* unread = nullptr;
+    const IniKey*& firstOfName = known ? read[Lower(keyName)] : unread;
+    if (warnings.Full() && !(known && !firstOfName && key.hasValue)) {
+        ++warnings.count; // every other key gets one warning
+        return;
+    }
+    if (!known && main && PoolNumber(keyName) >= 1) {
+        warnings.Add(key.line, keyName + " belongs in " + PoolName + ": in [" + MainSection +
+                                   "] the plugin ignores it");
+    } else if (!key.hasValue) {
+        CheckLineWithoutKey(key, known && !firstOfName, warnings);
+    } else if (!known) {
+        warnings.Add(key.line, main ? "unknown key " + keyName + " in [" + MainSection +
+                                          "]: the plugin ignores it" +
+                                          Suggestion(keyName, MainKeyNames())
+                                    : UnreadPoolKey(keyName));
+    } else if (firstOfName) {
+        warnings.Add(key.line, keyName + " is given again: the plugin reads it from line " +
+                                   std::to_string(firstOfName->line) + " only");
+    } else if (pool) {
+        CheckText(key, keyName, true, warnings);
+    }
+    if (known && !firstOfName) {
+        firstOfName = &key;
+    }
+}
+
+// A section given again, or one that the plugin does not know, gets one warning for all its keys.
+void CheckSection(const IniFile& file, std::size_t s, Warnings& warnings) {
+    const IniSection& section = file.sections[s];
+    const std::string name = Narrow(section.name);
+    const IniSection* first = nullptr;
+    for (std::size_t t = 1; t <= s && !first; ++t) {
+        first = SameName(file.sections[t].name, name) ? &file.sections[t] : nullptr;
+    }
+    const bool main = SameName(section.name, MainSection);
+    const bool pool = SameName(section.name, PoolSection);
+    if (first != &section) {
+        warnings.Add(section.line, "[" + name + "] is given again: the plugin reads only the " +
+                                       "one on line " + std::to_string(first->line) +
+                                       ", never the keys below this one");
+        return;
+    }
+    if (!main && !pool) {
+        const char* knownSections[] = {MainSection, PoolSection};
+        warnings.Add(section.line, "unknown section [" + name + "]: the plugin reads only [" +
+                                       MainSection + "] and " + PoolName +
+                                       Suggestion(name, knownSections, "[", "]"));
+        return;
+    }
+    FirstKeys read;
+    for (const IniKey& key : section.keys) {
+        CheckSectionKey(key, main, pool, read, warnings);
+    }
+}
+
+// The key of the Main section that the reader reads, when it has a value.
+const IniKey* GivenValue(const IniFile& file, const char* name) {
+    const IniKey* key = FindKey(file, MainSection, name);
+    return key && key->hasValue ? key : nullptr;
+}
+
+// Each value of the Main section that the plugin reads, checked by its kind.
+void CheckMainValues(const IniFile& file, const PluginReading& reading, Warnings& warnings) {
+    for (const MainKey<std::string>& key : MainKeys<std::string>) {
+        const IniKey* given = GivenValue(file, key.name);
+        if (!given) {
             continue;
         }
-        if (!main && !pool) {
-            warnings.Add(section.line, "unknown section [" + name + "]: the plugin reads only [" +
-                                           MainSection + "] and " + PoolName +
-                                           Suggestion(name, knownSections, "[", "]"));
-            continue;
-        }
-        std::map<std::string, const IniKey*> read; // the first key of each name that counts
-        for (const IniKey& key : section.keys) {
-            if (StartsWithHash(key)) {
-                HashLine(key, warnings);
-                continue;
+        switch (key.kind) {
+        case SettingKind::Text:
+            // Placeholders are replaced in the template alone.
+            CheckText(*given, key.name, key.text == &MainSettings<std::string>::Message, warnings);
+            if ((reading.*key.text).empty()) {
+                warnings.Add(given->line, std::string(key.name) +
+                                              " is empty: the player sees an empty text; remove "
+                                              "the line for the built-in one");
             }
-            const std::string keyName = Narrow(key.name);
-            const bool known =
-                main ? std::any_of(std::begin(MainKeys), std::end(MainKeys),
-                                   [&](const char* k) { return SameName(key.name, k); })
-                     : PoolNumber(keyName) >= 1;
-            const IniKey* unread = nullptr;
-            const IniKey*& firstOfName = known ? read[Lower(keyName)] : unread;
-            if (warnings.Full() && !(known && !firstOfName && key.hasValue)) {
-                ++warnings.count; // every other key gets one warning
-                continue;
-            }
-            if (!known && main && PoolNumber(keyName) >= 1) {
-                warnings.Add(key.line, keyName + " belongs in " + PoolName + ": in [" +
-                                           MainSection + "] the plugin ignores it");
-            } else if (!key.hasValue) {
-                CheckLineWithoutKey(key, known && !firstOfName, warnings);
-            } else if (!known) {
-                warnings.Add(key.line, main ? "unknown key " + keyName + " in [" + MainSection +
-                                                  "]: the plugin ignores it" +
-                                                  Suggestion(keyName, MainKeys)
-                                            : UnreadPoolKey(keyName));
-            } else if (firstOfName) {
-                warnings.Add(key.line, keyName + " is given again: the plugin reads it from line " +
-                                           std::to_string(firstOfName->line) + " only");
-            } else if (pool) {
-                CheckText(key, keyName, true, warnings);
-            }
-            if (known && !firstOfName) {
-                firstOfName = &key;
-            }
+            break;
+        case SettingKind::KeyCode:
+            CheckOverrideKey(*given, key.name, warnings);
+            break;
+        case SettingKind::Flag:
+            CheckFlag(given, warnings);
+            break;
         }
     }
+}
 
-    warnings.keepAll = true;
-    const auto found = [&](const char* key) {
-        const IniKey* k = FindKey(file, MainSection, key);
-        return k && k->hasValue ? k : nullptr;
-    };
-    const PluginReading reading = ReadAsThePlugin(file);
-    if (const IniKey* message = found(MessageKey)) {
-        CheckText(*message, MessageKey, true, warnings);
-    }
-    if (const IniKey* fallback = found(FallbackMessageKey)) {
-        CheckText(*fallback, FallbackMessageKey, false, warnings);
-    }
-    for (const auto& [key, text] : {std::pair{MessageKey, &reading.message},
-                                    std::pair{FallbackMessageKey, &reading.fallbackMessage}}) {
-        if (found(key) && text->empty()) {
-            warnings.Add(found(key)->line, std::string(key) +
-                                               " is empty: the player sees an empty text; remove "
-                                               "the line for the built-in one");
-        }
-    }
-    if (const IniKey* overrideKey = found(QuestItemOverrideKeyKey)) {
-        CheckOverrideKey(*overrideKey, warnings);
-    }
-    CheckFlag(found(DetailedLogKey), warnings);
-    CheckFlag(found(ShowMessageBoxKey), warnings);
-    CheckFlag(found(PickRandomMessageKey), warnings);
+// Random choice without messages, or messages without random choice.
+void CheckPoolUse(const IniFile& file, const PluginReading& reading, Warnings& warnings) {
     const std::size_t pool = ReadPool(file).size();
-    const std::string range = PoolKey(1) + " to " + PoolKey(PoolKeys);
-    if (reading.pickRandomMessage && pool == 0) {
-        warnings.Add(found(PickRandomMessageKey)->line,
-                     std::string(PickRandomMessageKey) + " is on, but " + PoolName +
-                         " holds no message from " + range +
-                         ": the plugin logs an error and uses " + MessageKey);
-    } else if (!reading.pickRandomMessage && pool > 0) {
+    if (reading.PickRandomMessage && pool == 0) {
+        warnings.Add(GivenValue(file, RandomChoiceKey)->line,
+                     std::string(RandomChoiceKey) + " is on, but " + PoolName +
+                         " holds no message from " + PoolRange() +
+                         ": the plugin logs an error and uses " + TemplateKey);
+    } else if (!reading.PickRandomMessage && pool > 0) {
         warnings.Add(FindSection(file, PoolSection)->line,
                      (pool == 1
                           ? "the message in " + PoolName + " is"
                           : "the " + std::to_string(pool) + " messages in " + PoolName + " are") +
-                         " not used: " + PickRandomMessageKey + " is off");
+                         " not used: " + RandomChoiceKey + " is off");
     }
+}
 
+// The warnings in the order of the file's lines, the first MaxWarnings of them and a count of
+// the rest.
+std::vector<std::string> WarningTexts(Warnings& warnings) {
     std::stable_sort(warnings.kept.begin(), warnings.kept.end(),
                      [](const Warning& a, const Warning& b) { return a.line < b.line; });
     std::vector<std::string> texts;
@@ -534,6 +573,35 @@ std::vector<std::string> CheckSettings(const IniFile& file) {
                         " more warnings");
     }
     return texts;
+}
+
+} // namespace
+
+std::vector<std::string> CheckSettings(const IniFile& file) {
+    // A file that is no settings file gets one warning, not one per line.
+    if (file.holdsNul) {
+        return {"the file holds NUL bytes, as no text file does: is it the settings file? The "
+                "plugin reads what it can of it (see its log below)"};
+    }
+    Warnings warnings;
+    const MarkOnLine1 mark = ReadMarkOnLine1(file);
+    if (mark.hidesSection) {
+        WarnOfHiddenSection(mark, warnings);
+    } else if (file.sections.size() == 1 && !file.sections[0].keys.empty()) {
+        return {"the file holds no section header such as [" + std::string(MainSection) +
+                "]: the plugin reads nothing from it"};
+    }
+    CheckKeysOutsideSections(file, mark, warnings);
+    for (std::size_t s = 1; s < file.sections.size(); ++s) {
+        CheckSection(file, s, warnings);
+    }
+
+    // The values that the plugin reads come last.
+    warnings.keepAll = true;
+    const PluginReading reading = ReadAsThePlugin(file);
+    CheckMainValues(file, reading, warnings);
+    CheckPoolUse(file, reading, warnings);
+    return WarningTexts(warnings);
 }
 
 } // namespace preview

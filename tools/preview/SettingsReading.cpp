@@ -256,23 +256,58 @@ std::uint32_t ReadInteger(const IniFile& file, std::string_view section, std::st
     return ProfileInteger(text, used);
 }
 
-PluginReading ReadAsThePlugin(const IniFile& file) {
-    const auto text = [&](std::string_view key, std::string_view fallback) {
-        return ReadText(file, MainSection, key, fallback, MaxSettingLength + 1);
+namespace {
+
+// A key of the Main section as the plugin reads it (SettingsFile.cpp): the same reader's calls,
+// with the same defaults.
+void ReadMainKey(const IniFile& file, const MainKey<std::string>& key, PluginReading& reading) {
+    const auto text = [&](std::string_view fallback) {
+        return ReadText(file, MainSection, key.name, fallback, MaxSettingLength + 1);
     };
-    PluginReading reading;
-    reading.message = text(MessageKey, MessageDefault);
-    reading.fallbackMessage = text(FallbackMessageKey, FallbackMessageDefault);
-    reading.overrideKeyText = text(QuestItemOverrideKeyKey, "0");
-    reading.overrideKey =
-        static_cast<std::int32_t>(std::strtol(reading.overrideKeyText.c_str(), nullptr, 0));
-    reading.detailedLog = ReadInteger(file, MainSection, DetailedLogKey, 0) != 0;
-    reading.showMessageBox = ReadInteger(file, MainSection, ShowMessageBoxKey, 0) != 0;
-    reading.pickRandomMessage = ReadInteger(file, MainSection, PickRandomMessageKey, 0) != 0;
-    if (reading.pickRandomMessage) {
+    switch (key.kind) {
+    case SettingKind::Text:
+        reading.*key.text = text(reading.*key.text);
+        break;
+    case SettingKind::KeyCode:
+        reading.*key.keyCode =
+            static_cast<std::int32_t>(std::strtol(text(KeyCodeDefault).c_str(), nullptr, 0));
+        break;
+    case SettingKind::Flag:
+        bool& flag = reading.*key.flag;
+        flag = ReadInteger(file, MainSection, key.name, flag ? 1 : 0) != 0;
+        break;
+    }
+}
+
+} // namespace
+
+PluginReading ReadAsThePlugin(const IniFile& file) {
+    PluginReading reading; // the built-in values, as the plugin holds them before it reads
+    for (const MainKey<std::string>& key : MainKeys<std::string>) {
+        ReadMainKey(file, key, reading);
+    }
+    if (reading.PickRandomMessage) {
         reading.pool = ReadPool(file);
     }
     return reading;
+}
+
+std::string SettingLine(const PluginReading& reading, const MainKey<std::string>& key) {
+    const char* format = SettingLineFormat(key.kind);
+    const auto line = [&](auto value) {
+        std::string text(std::snprintf(nullptr, 0, format, key.name, value), '\0');
+        std::snprintf(text.data(), text.size() + 1, format, key.name, value);
+        return text;
+    };
+    switch (key.kind) {
+    case SettingKind::Text:
+        return line((reading.*key.text).c_str());
+    case SettingKind::KeyCode:
+        return line(static_cast<unsigned>(reading.*key.keyCode));
+    case SettingKind::Flag:
+        break;
+    }
+    return line(reading.*key.flag ? 1 : 0);
 }
 
 std::vector<PoolEntry> ReadPool(const IniFile& file) {

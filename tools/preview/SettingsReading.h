@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Settings.h"
+
 namespace preview {
 
 enum class Reader { Windows, Wine };
@@ -81,14 +83,14 @@ struct PoolEntry {
 
 // What the plugin's load reads from the file: every key of the Main section, and the pool when
 // random choice is on (before the load turns it off for an empty pool).
-struct PluginReading {
-    std::string message, fallbackMessage, overrideKeyText;
-    std::int32_t overrideKey = 0;
-    bool detailedLog = false, showMessageBox = false, pickRandomMessage = false;
+struct PluginReading : MainSettings<std::string> {
     std::vector<PoolEntry> pool;
     bool operator==(const PluginReading&) const = default;
 };
 PluginReading ReadAsThePlugin(const IniFile& file);
+
+// The key's line in the settings block, as the plugin would write it for this reading.
+std::string SettingLine(const PluginReading& reading, const MainKey<std::string>& key);
 
 // The non-empty values of Message01 to Message99, as the load reads them into the pool.
 std::vector<PoolEntry> ReadPool(const IniFile& file);
