@@ -37,7 +37,7 @@ std::string Digits(std::size_t length) {
 
 // What an earlier refusal left in every buffer of the ring: a notice as long as one can be, so
 // that a shorter one written over it shows whether zeros follow it.
-const std::string PreviousNotice = Digits(599);
+const std::string PreviousNotice = Digits(NoticeBufferSize - 1);
 
 // A buffer's 600 bytes as they are now.
 std::string BufferBytes(const char* buffer) {
