@@ -348,13 +348,20 @@ TEST_P(RefusedChangeToWritable, FailsTheLoadAndPutsTheGamesCodeBack) {
     EXPECT_EQ(TreeChanges(before, TakeTree(folder)), LogCreated("Documents"));
 }
 
-std::vector<ProtectionCase> EachChangeToWritable() {
+// Every other protection call of a load from `first` on, each refused once: 8 calls with the
+// message box off, 16 with it on, and what the load leaves at the rows for each.
+std::vector<ProtectionCase> EveryOtherCall(int first, const char* rowsOff, const char* rowsOn) {
     std::vector<ProtectionCase> cases;
     for (const bool messageBox : {false, true}) {
-        for (int call = 1; call <= (messageBox ? 16 : 8); call += 2) {
-            cases.push_back({messageBox, call, false, "----"});
+        for (int call = first; call <= (messageBox ? 16 : 8); call += 2) {
+            cases.push_back({messageBox, call, false, messageBox ? rowsOn : rowsOff});
         }
     }
+    return cases;
+}
+
+std::vector<ProtectionCase> EachChangeToWritable() {
+    std::vector<ProtectionCase> cases = EveryOtherCall(1, "----", "----");
     // Refused for good: the first call of a load, and in every part of a site.
     const ProtectionCase forGood[] = {
         {false, 1, true, "----"}, {false, 2, true, "E---"}, {false, 3, true, "E---"},
@@ -397,18 +404,8 @@ TEST_P(RefusedReturn, LeavesEveryJumpCompleteAndTheLoadGoesOn) {
     EXPECT_EQ(TreeChanges(before, TakeTree(folder)), LogCreated("Documents"));
 }
 
-std::vector<ProtectionCase> EachReturn() {
-    std::vector<ProtectionCase> cases;
-    for (const bool messageBox : {false, true}) {
-        for (int call = 2; call <= (messageBox ? 16 : 8); call += 2) {
-            cases.push_back({messageBox, call, false, messageBox ? "JJJJ" : "JJ--"});
-        }
-    }
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(EachInTurn, RefusedReturn, testing::ValuesIn(EachReturn()),
-                         ProtectionCaseName);
+INSTANTIATE_TEST_SUITE_P(EachInTurn, RefusedReturn,
+                         testing::ValuesIn(EveryOtherCall(2, "JJ--", "JJJJ")), ProtectionCaseName);
 
 // --- Memory that runs out while a notice is composed ---
 
