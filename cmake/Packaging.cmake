@@ -23,8 +23,12 @@ install(FILES "${PROJECT_BINARY_DIR}/package/README.txt" "${PROJECT_BINARY_DIR}/
 # CPack stages the files of each component in a folder of its own, and package/MakeArchive.cmake
 # turns each folder into a ZIP file. CPack's own ZIP writer takes each staged file's access and
 # change times and owner into the archive, which differ from build to build; tamsorrel-zip writes
-# none of them.
+# none of them. It deflates the entries with the distribution's zlib for mingw-w64, linked in.
+find_path(TAMSORREL_ZLIB_INCLUDE zlib.h REQUIRED)
+find_library(TAMSORREL_ZLIB NAMES libz.a REQUIRED)
 add_executable(tamsorrel_zip "${PROJECT_SOURCE_DIR}/package/ZipArchive.cpp")
+target_include_directories(tamsorrel_zip PRIVATE "${TAMSORREL_ZLIB_INCLUDE}")
+target_link_libraries(tamsorrel_zip PRIVATE "${TAMSORREL_ZLIB}")
 set_target_properties(tamsorrel_zip PROPERTIES OUTPUT_NAME tamsorrel-zip
                       RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/package")
 

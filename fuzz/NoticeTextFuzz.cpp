@@ -1,8 +1,8 @@
 // Feeds arbitrary templates and values to the placeholder expansion and compares the result with
 // a model written the obvious way: six passes that replace in place and resume behind the
-// inserted text. The expansion takes one scan of the template wherever it finds that the scan
-// gives the same text, and the six passes elsewhere; both are compared, whole and cut to the
-// notice's 599 bytes.
+// inserted text. Both ways of the plugin are compared, the one forward read with its fall-back
+// to the six passes, and the six passes alone: whole, cut to the notice's 599 bytes, and cut
+// where the input says.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <sanitizer/allocator_interface.h>
 
 #include "NoticeText.h"
 
@@ -38,28 +40,72 @@ ByteString Copy(std::string_view text) {
     return copy;
 }
 
-// The expansion written by ExpandTemplate into room for limit bytes, with a guard behind them
-// that must stay as it is.
-std::string Expanded(const std::string& templateText, const NoticeValues& values,
+// What the notice buffer holds of a text.
+constexpr std::size_t NoticeLimit = 599;
+
+// The heap blocks that the process takes, counted by the sanitizer's allocator, and how many of
+// them the last expansion took.
+std::size_t Allocations = 0, ExpansionAllocations = 0;
+void CountAllocation(const volatile void*, std::size_t) {
+    ++Allocations;
+}
+void IgnoreFree(const volatile void*) {}
+
+using Expansion = std::optional<std::size_t> (*)(std::string_view, const NoticeValues&, char*,
+                                                 std::size_t);
+
+// The text that an expansion writes into room for limit bytes, with a guard behind them that must
+// stay as it is.
+std::string Expanded(Expansion expand, const std::string& templateText, const NoticeValues& values,
                      std::size_t limit) {
     std::vector<char> out(limit + 1, '\x7F');
-    const std::optional<std::size_t> written =
-        ExpandTemplate(templateText, values, out.data(), limit);
-    Check(written.has_value() && *written <= limit, "ExpandTemplate's count");
-    Check(out[limit] == '\x7F', "ExpandTemplate wrote beyond its limit");
+    const std::size_t before = Allocations;
+    const std::optional<std::size_t> written = expand(templateText, values, out.data(), limit);
+    ExpansionAllocations = Allocations - before;
+    Check(written.has_value() && *written <= limit, "an expansion's count of bytes");
+    Check(out[limit] == '\x7F', "an expansion wrote beyond its limit");
     return std::string(out.data(), *written);
 }
 
-// How many inputs took the one scan, reported when the run ends.
-std::size_t Inputs = 0, OneScans = 0;
+// How many inputs ExpandTemplate expanded without taking memory (in its one read), reported when
+// the run ends, so that a run shows it tried both ways.
+std::size_t Inputs = 0, WithoutMemory = 0;
 struct Report {
     ~Report() {
-        std::fprintf(stderr, "notice_text_fuzz: %zu inputs, %zu of them expanded in one scan\n",
-                     Inputs, OneScans);
+        std::fprintf(stderr,
+                     "notice_text_fuzz: %zu inputs, %zu of them expanded without memory of their "
+                     "own\n",
+                     Inputs, WithoutMemory);
     }
 } AtExit;
 
+// The one forward read with its fall-back, and the six passes alone.
+struct Way {
+    Expansion expand;
+    const char* name;
+};
+const Way Ways[] = {{ExpandTemplate, "ExpandTemplate"}, {ExpandInSixPasses, "ExpandInSixPasses"}};
+
+void CompareWithModel(const std::string& templateText, const NoticeValues& values,
+                      const std::string& model, std::size_t cut) {
+    Check(Expanded(ExpandTemplate, templateText, values, model.size() + 1) == model,
+          "ExpandTemplate, with room to spare");
+    ++Inputs;
+    WithoutMemory += ExpansionAllocations == 0;
+    for (const Way& way : Ways) {
+        for (const std::size_t limit : {model.size(), NoticeLimit, cut}) {
+            Check(Expanded(way.expand, templateText, values, limit) == model.substr(0, limit),
+                  way.name);
+        }
+    }
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
+    return 0;
+}
 
 // The input is split at zero bytes: the template, the five values, then a pattern and a
 // replacement for one ReplaceAll of their own over the template.
@@ -85,13 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [pattern, replacement] : passes) {
         model = ModelReplaceAll(model, pattern, *replacement);
     }
-    ByteString sixPasses;
-    Check(ExpandInSixPasses(templateText, values, sixPasses), "memory for the six passes");
-    Check(sixPasses == model, "ExpandInSixPasses");
-    ++Inputs;
-    OneScans += ExpandsInOnePass(templateText, values);
-    Check(Expanded(templateText, values, model.size() + 1) == model, "ExpandTemplate, whole");
-    Check(Expanded(templateText, values, 599) == model.substr(0, 599), "ExpandTemplate, cut");
+    // Cut at a place of the model that the input chooses.
+    CompareWithModel(templateText, values, model, size % (model.size() + 1));
 
     // The pattern is never empty: every caller passes one of the six placeholders.
     const std::string& pattern = parts[6];

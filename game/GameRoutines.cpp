@@ -1,8 +1,5 @@
 #include "GameRoutines.h"
 
-const GameTypeDescriptor* AliasInstanceArrayCastTarget =
-    TypeDescriptorAt(GameAddress::AliasInstanceArrayDescriptor);
-
 namespace {
 // Object, position of its virtual-table pointer, source class, target class, and whether a failed
 // cast raises (0: it yields null).

@@ -1,5 +1,5 @@
-// The game's routines that the plugin calls at their fixed addresses, and the one type
-// descriptor that the plugin keeps in a variable.
+// The game's routines that the plugin calls at their fixed addresses, and the type descriptors
+// that its dynamic cast compares.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +14,6 @@ struct GameTypeDescriptor;
 inline const GameTypeDescriptor* TypeDescriptorAt(std::uintptr_t address) {
     return reinterpret_cast<const GameTypeDescriptor*>(address);
 }
-
-// The alias-instance-array descriptor, read once per extra-data list searched.
-extern const GameTypeDescriptor* AliasInstanceArrayCastTarget;
 
 // The game's run-time dynamic cast of a polymorphic object from one class to another: the object
 // as the target class, or null when it is not of that class. Nothing is raised on failure.

@@ -12,16 +12,24 @@
 
 namespace {
 
+// A form identifier is always shown as eight digits.
+constexpr std::size_t FormIdDigits = 8;
+
 // Eight upper-case hexadecimal digits and the terminating zero, with room to spare.
 struct FormIdText {
     char digits[12];
 };
 
+// The digits, whose number is known: no need to look for the zero behind them.
+std::string_view DigitsOf(const FormIdText& text) {
+    return {text.digits, FormIdDigits};
+}
+
 // The identifier as "%08I32X" prints it: all eight digits, zeros in front. Written out here: the
 // runtime's formatter, called twice for every notice, cost more than all the rest of composing it.
 FormIdText FormatFormId(std::uint32_t formId) {
     FormIdText text{};
-    for (int i = 7; i >= 0; --i) {
+    for (std::size_t i = FormIdDigits; i-- > 0;) {
         text.digits[i] = "0123456789ABCDEF"[formId & 0xF];
         formId >>= 4;
     }
@@ -61,9 +69,9 @@ std::optional<std::size_t> ExpandNotice(const GameForm& item, const GameQuest& q
         LogMessage("Item: %s '%s'  Quest: %s %s '%s'", itemFormId.digits, itemName,
                    questFormId.digits, editorId, questName);
     }
-    return ExpandTemplate(templateText,
-                          {itemName, itemFormId.digits, questName, questFormId.digits, editorId},
-                          notice, limit);
+    return ExpandTemplate(
+        templateText, {itemName, DigitsOf(itemFormId), questName, DigitsOf(questFormId), editorId},
+        notice, limit);
 }
 
 } // namespace

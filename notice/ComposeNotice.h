@@ -7,7 +7,8 @@
 
 // Writes the notice into notice as strncpy writes with the count limit: its first limit bytes,
 // or all of a shorter one followed by zeros up to the limit. Without the item or the quest, the
-// fallback text itself, with nothing in it replaced. False, with notice left alone, when memory
-// for the working texts ran out (only a template that the one scan cannot expand needs any).
+// fallback text itself, with nothing in it replaced. False when memory for the working texts ran
+// out (only a template that the one read cannot expand needs any); notice may then hold some of
+// the text, which no one is to show.
 [[nodiscard]] bool ComposeNotice(const GameForm* item, const GameQuest* quest, char* notice,
                                  std::size_t limit);

@@ -16,15 +16,19 @@ Insertions InsertionsOf(const NoticeValues& values) {
              values.questEditorId}};
 }
 
+// The placeholders by their place in Placeholders.
+enum : std::size_t { LineBreak, ItemName, ItemFormId, QuestName, QuestFormId, QuestEditorId };
 constexpr std::size_t NoPlaceholder = PlaceholderCount;
+static_assert(Placeholders[LineBreak] == LineBreakPlaceholder &&
+              Placeholders[QuestEditorId] == QuestEditorIdPlaceholder);
 
-// The bytes of text from `from` on, length of them or all that are left: a part that is known to
-// lie in the text, taken without the check (and the exception) of substr.
-std::string_view Part(std::string_view text, std::size_t from,
-                      std::size_t length = std::string_view::npos) {
-    const std::size_t left = text.size() - from;
-    return {text.data() + from, length < left ? length : left};
-}
+// The placeholders of the item and of the quest differ first in the byte behind "{item " and
+// behind "{quest ".
+constexpr std::size_t ItemWordAt = 6, QuestWordAt = 7;
+static_assert(ItemNamePlaceholder[ItemWordAt] == 'n' && ItemFormIdPlaceholder[ItemWordAt] == 'f');
+static_assert(QuestNamePlaceholder[QuestWordAt] == 'n' &&
+              QuestFormIdPlaceholder[QuestWordAt] == 'f' &&
+              QuestEditorIdPlaceholder[QuestWordAt] == 'e');
 
 void CopyBytes(char* out, const char* bytes, std::size_t size) {
     if (size > 0) {
@@ -32,136 +36,113 @@ void CopyBytes(char* out, const char* bytes, std::size_t size) {
     }
 }
 
-bool SameBytes(const char* bytes, std::string_view other) {
-    for (std::size_t i = 0; i < other.size(); ++i) {
-        if (bytes[i] != other[i]) {
-            return false;
-        }
-    }
-    return true;
+bool Begins(const char* at, std::size_t left, std::string_view placeholder) {
+    return left >= placeholder.size() &&
+           std::memcmp(at, placeholder.data(), placeholder.size()) == 0;
 }
 
-// The six placeholders are of six different lengths, so the "}" that ends one tells which it
-// must be: for each length up to the longest, the placeholder of that length, or NoPlaceholder.
-constexpr std::size_t LongestPlaceholder = QuestEditorIdPlaceholder.size();
-struct PlaceholdersByLength {
-    std::size_t of[LongestPlaceholder + 1];
-};
-constexpr PlaceholdersByLength ByLength = [] {
-    PlaceholdersByLength table{};
-    for (std::size_t& entry : table.of) {
-        entry = NoPlaceholder;
+// The placeholder that begins at the "{" at `at`, with left bytes from there to the end of the
+// text, as an index into Placeholders; NoPlaceholder when none does. The bytes behind the brace
+// tell which one it can be, so only that one is compared.
+std::size_t PlaceholderAt(const char* at, std::size_t left) {
+    std::size_t candidate;
+    if (left > QuestWordAt && at[1] == 'q') {
+        const char word = at[QuestWordAt];
+        candidate = word == 'n' ? QuestName : word == 'f' ? QuestFormId : QuestEditorId;
+    } else if (left > ItemWordAt && at[1] == 'i') {
+        candidate = at[ItemWordAt] == 'f' ? ItemFormId : ItemName;
+    } else if (left > 1 && at[1] == 'b') {
+        candidate = LineBreak;
+    } else {
+        return NoPlaceholder;
     }
-    for (std::size_t i = 0; i < PlaceholderCount; ++i) {
-        table.of[Placeholders[i].size()] = i;
-    }
-    return table;
-}();
-static_assert(
-    [] {
-        std::size_t found = 0;
-        for (std::size_t entry : ByLength.of) {
-            found += entry != NoPlaceholder;
-        }
-        return found == PlaceholderCount;
-    }(),
-    "each placeholder has a length of its own");
-
-// The placeholder that begins at text[at], a "{", as an index into Placeholders; NoPlaceholder
-// when none does.
-std::size_t PlaceholderAt(std::string_view text, std::size_t at) {
-    const std::size_t end =
-        text.size() - at < LongestPlaceholder ? text.size() : at + LongestPlaceholder;
-    for (std::size_t close = at + 1; close < end; ++close) {
-        if (text[close] == '}') {
-            const std::size_t placeholder = ByLength.of[close + 1 - at];
-            return placeholder != NoPlaceholder &&
-                           SameBytes(text.data() + at, Placeholders[placeholder])
-                       ? placeholder
-                       : NoPlaceholder;
-        }
-    }
-    return NoPlaceholder;
+    return Begins(at, left, Placeholders[candidate]) ? candidate : NoPlaceholder;
 }
 
-// Where the next "{" at or after from is; the text's size when there is none.
-std::size_t NextBrace(std::string_view text, std::size_t from) {
-    while (from < text.size() && text[from] != '{') {
-        ++from;
-    }
-    return from;
-}
-
-// Whether text is the beginning of a placeholder, but not all of it.
-bool BeginsAPlaceholder(std::string_view text) {
+// Whether the bytes are the beginning of a placeholder, but not all of it.
+bool BeginsAPlaceholder(const char* bytes, std::size_t size) {
     for (std::string_view placeholder : Placeholders) {
-        if (text.size() < placeholder.size() && SameBytes(placeholder.data(), text)) {
+        if (size < placeholder.size() && std::memcmp(bytes, placeholder.data(), size) == 0) {
             return true;
         }
     }
     return false;
 }
 
-bool HoldsBrace(std::string_view text) {
-    return NextBrace(text, 0) < text.size();
+// Room for limit bytes at out, of which written are taken.
+struct Bounded {
+    char* out;
+    std::size_t limit;
+    std::size_t written;
+};
+
+void Append(Bounded& to, const char* bytes, std::size_t size) {
+    const std::size_t room = to.limit - to.written;
+    const std::size_t taken = size < room ? size : room;
+    CopyBytes(to.out + to.written, bytes, taken);
+    to.written += taken;
 }
 
-// Appends bytes to the limit bytes at out, of which written are taken; returns how many are.
-std::size_t AppendBounded(char* out, std::size_t limit, std::size_t written,
-                          std::string_view bytes) {
-    const std::size_t room = limit - written;
-    const std::size_t taken = bytes.size() < room ? bytes.size() : room;
-    CopyBytes(out + written, bytes.data(), taken);
-    return written + taken;
+// Which values hold a "{", each looked for the first time its placeholder is met.
+struct BracedValues {
+    unsigned known = 0, braced = 0;
+};
+
+bool HoldsBrace(BracedValues& values, const Insertions& insertions, std::size_t placeholder) {
+    const unsigned bit = 1u << placeholder;
+    if (!(values.known & bit)) {
+        values.known |= bit;
+        const std::string_view text = insertions.texts[placeholder];
+        if (std::memchr(text.data(), '{', text.size())) {
+            values.braced |= bit;
+        }
+    }
+    return values.braced & bit;
 }
 
+constexpr std::size_t TakeSixPasses = SIZE_MAX;
+
+// The one forward read of ExpandTemplate: the number of bytes written, or TakeSixPasses where the
+// six passes could find a placeholder that the template does not hold. Every placeholder begins
+// with "{" and ends with "}", with neither in between, so they can only where a value brings a
+// "{" in, or where a "{" that starts no placeholder is followed, up to the next "{", by the
+// beginning of one and then by a placeholder whose value could finish it (a line feed finishes
+// none). Once the room is full behind a placeholder, nothing further on can change what is
+// written: a placeholder that the passes could make reaches back no further than such a "{".
 std::size_t ExpandInOnePass(std::string_view text, const Insertions& insertions, char* out,
                             std::size_t limit) {
-    std::size_t written = 0;
-    std::size_t copiedUpTo = 0;
-    for (std::size_t at = NextBrace(text, 0); at < text.size() && written < limit;
-         at = NextBrace(text, at)) {
-        const std::size_t placeholder = PlaceholderAt(text, at);
+    Bounded to{out, limit, 0};
+    BracedValues braced;
+    const char* copied = text.data();
+    const char* const end = copied + text.size();
+    const char* strayBrace = nullptr; // the last "{", when it starts no placeholder
+    for (const char* at = copied; at < end; ++at) {
+        at = static_cast<const char*>(std::memchr(at, '{', static_cast<std::size_t>(end - at)));
+        if (!at) {
+            break;
+        }
+        const std::size_t placeholder = PlaceholderAt(at, static_cast<std::size_t>(end - at));
         if (placeholder == NoPlaceholder) {
-            ++at;
+            strayBrace = at;
             continue;
         }
-        written = AppendBounded(out, limit, written, Part(text, copiedUpTo, at - copiedUpTo));
-        written = AppendBounded(out, limit, written, insertions.texts[placeholder]);
-        at += Placeholders[placeholder].size();
-        copiedUpTo = at;
-    }
-    if (written < limit) {
-        written = AppendBounded(out, limit, written, Part(text, copiedUpTo));
-    }
-    return written;
-}
-
-bool OneScanGivesTheSameText(std::string_view text, const Insertions& insertions) {
-    // Every placeholder begins with "{" and ends with "}", with neither in between. So the six
-    // passes can find a placeholder that the template does not hold only where an inserted text
-    // brings a "{" in, or where a "{" of the template that starts no placeholder is followed by
-    // the beginning of one, up to an inserted text that could finish it. A line feed finishes
-    // none.
-    for (std::size_t at = NextBrace(text, 0); at < text.size();) {
-        const std::size_t placeholder = PlaceholderAt(text, at);
-        if (placeholder != NoPlaceholder) {
-            if (HoldsBrace(insertions.texts[placeholder])) {
-                return false;
-            }
-            at = NextBrace(text, at + Placeholders[placeholder].size());
-            continue;
+        if (placeholder != LineBreak &&
+            ((strayBrace &&
+              BeginsAPlaceholder(strayBrace, static_cast<std::size_t>(at - strayBrace))) ||
+             HoldsBrace(braced, insertions, placeholder))) {
+            return TakeSixPasses;
         }
-        const std::size_t next = NextBrace(text, at + 1);
-        if (next < text.size() && BeginsAPlaceholder(Part(text, at, next - at))) {
-            const std::size_t following = PlaceholderAt(text, next);
-            if (following != NoPlaceholder && Placeholders[following] != LineBreakPlaceholder) {
-                return false;
-            }
+        Append(to, copied, static_cast<std::size_t>(at - copied));
+        Append(to, insertions.texts[placeholder].data(), insertions.texts[placeholder].size());
+        if (to.written == limit) {
+            return limit;
         }
-        at = next;
+        copied = at + Placeholders[placeholder].size();
+        at = copied - 1;
+        strayBrace = nullptr;
     }
-    return true;
+    Append(to, copied, static_cast<std::size_t>(end - copied));
+    return to.written;
 }
 
 bool LiesIn(std::string_view part, std::string_view text) {
@@ -241,33 +222,29 @@ bool ReplaceAll(ByteString& text, std::string_view pattern, std::string_view rep
     return true;
 }
 
-bool ExpandInSixPasses(std::string_view templateText, const NoticeValues& values,
-                       ByteString& result) {
-    if (!result.Assign(templateText)) {
-        return false;
+std::optional<std::size_t> ExpandInSixPasses(std::string_view templateText,
+                                             const NoticeValues& values, char* out,
+                                             std::size_t limit) {
+    ByteString expanded;
+    if (!expanded.Assign(templateText)) {
+        return std::nullopt;
     }
     const Insertions insertions = InsertionsOf(values);
     for (std::size_t i = 0; i < PlaceholderCount; ++i) {
-        if (!ReplaceAll(result, Placeholders[i], insertions.texts[i])) {
-            return false;
+        if (!ReplaceAll(expanded, Placeholders[i], insertions.texts[i])) {
+            return std::nullopt;
         }
     }
-    return true;
-}
-
-bool ExpandsInOnePass(std::string_view templateText, const NoticeValues& values) {
-    return OneScanGivesTheSameText(templateText, InsertionsOf(values));
+    Bounded to{out, limit, 0};
+    Append(to, expanded.c_str(), expanded.size());
+    return to.written;
 }
 
 std::optional<std::size_t> ExpandTemplate(std::string_view templateText, const NoticeValues& values,
                                           char* out, std::size_t limit) {
-    const Insertions insertions = InsertionsOf(values);
-    if (OneScanGivesTheSameText(templateText, insertions)) {
-        return ExpandInOnePass(templateText, insertions, out, limit);
+    const std::size_t written = ExpandInOnePass(templateText, InsertionsOf(values), out, limit);
+    if (written != TakeSixPasses) {
+        return written;
     }
-    ByteString expanded;
-    if (!ExpandInSixPasses(templateText, values, expanded)) {
-        return std::nullopt;
-    }
-    return AppendBounded(out, limit, 0, expanded);
+    return ExpandInSixPasses(templateText, values, out, limit);
 }

@@ -1,6 +1,6 @@
 // The text logic of a notice, apart from any game memory: placeholder substitution into a
-// template, one placeholder after another, and the one forward scan that gives the same text
-// without a working copy wherever it can.
+// template, one placeholder after another, and the one forward read of the template that gives
+// the same text without a working copy wherever it can.
 #pragma once
 
 #include <cstddef>
@@ -36,21 +36,20 @@ struct NoticeValues {
     std::string_view questEditorId;
 };
 
-// The six placeholder passes over the template, in the order of Placeholders: "{br}" becomes a
-// line feed, the others the values. Text that an earlier pass inserts is searched by the later
-// ones. False when memory for the working texts ran out.
-[[nodiscard]] bool ExpandInSixPasses(std::string_view templateText, const NoticeValues& values,
-                                     ByteString& result);
+// The text of the six placeholder passes over the template, in the order of Placeholders ("{br}"
+// becomes a line feed, the others the values; text that an earlier pass inserts is searched by
+// the later ones), written into out: its first limit bytes, or all of a shorter one, and nothing
+// behind them. Returns the number of bytes written; nothing, with out left alone, when memory for
+// the working texts ran out.
+std::optional<std::size_t> ExpandInSixPasses(std::string_view templateText,
+                                             const NoticeValues& values, char* out,
+                                             std::size_t limit);
 
-// True when one forward scan of the template, which copies the text between placeholders and
-// puts each placeholder's text in its place, gives what the six passes give: no inserted text
-// holds a "{", and no "{" of the template that starts no placeholder could be completed into one
-// by the text inserted behind it.
-bool ExpandsInOnePass(std::string_view templateText, const NoticeValues& values);
-
-// The text of the six passes, written into out: its first limit bytes, or all of a shorter one,
-// and nothing behind them. Returns the number of bytes written. The one scan needs no memory;
-// the six passes, which run only where the scan could differ from them, need their working
-// texts, and without them nothing is returned and out is left alone.
+// The same text, from one forward read of the template that copies the text between placeholders
+// and puts each placeholder's value in its place, straight into out. Where that read meets what
+// could make the six passes give another text (a value that holds a "{", or a "{" of the template
+// that starts no placeholder but could become one with the value inserted behind it), the six
+// passes run instead. They alone need memory: without it nothing is returned, and out may hold
+// some of the text.
 std::optional<std::size_t> ExpandTemplate(std::string_view templateText, const NoticeValues& values,
                                           char* out, std::size_t limit);

@@ -9,7 +9,7 @@ const AliasInstanceArray* FindAliasInstanceArray(const ExtraDataList* list) {
         return nullptr;
     }
     const GameTypeDescriptor* source = TypeDescriptorAt(GameAddress::ExtraDataDescriptor);
-    const GameTypeDescriptor* target = AliasInstanceArrayCastTarget;
+    const GameTypeDescriptor* target = TypeDescriptorAt(GameAddress::AliasInstanceArrayDescriptor);
     for (const ExtraData* record = list->head; record; record = record->next) {
         if (GameDynamicCast(record, source, target)) {
             // The chain record itself: the layout is read from the start of the record.

@@ -1,6 +1,8 @@
 // Writes the release archive: a ZIP file whose bytes depend only on the files put in, their names
-// and one time given by the caller. Every entry is stored (not compressed) with that time and plain
-// DOS attributes; no owner, access time or change time of the build machine goes in.
+// and one time given by the caller. Every file is deflated by zlib at its highest level (folders,
+// which hold no bytes, are stored), with that time and plain DOS attributes; no owner, access time
+// or change time of the build machine goes in. zlib's output depends only on its input, its
+// settings and its version, so two builds on machines set up alike give the same archive.
 //
 //   tamsorrel-zip <archive> <seconds since 1970, UTC> <name>=<file> ...
 //
@@ -15,24 +17,45 @@
 #include <utility>
 #include <vector>
 
+#include <zlib.h>
+
 namespace {
+
+enum class Method : std::uint16_t { Stored = 0, Deflated = 8 };
 
 struct Entry {
     std::string name; // with '/' between folders; a folder's name ends in '/'
-    std::string data;
-    std::uint32_t crc = 0;
+    std::string data; // as it goes into the archive: deflated for a file
+    Method method = Method::Stored;
+    std::uint32_t size = 0; // of the bytes unpacked
+    std::uint32_t crc = 0;  // of the bytes unpacked
     std::uint32_t offset = 0;
 };
 
 std::uint32_t Crc32(const std::string& bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
+    return static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
+// The bytes as a raw deflate stream, which is what a ZIP entry holds: no zlib header or checksum
+// around it. Nothing when zlib fails.
+bool Deflate(const std::string& bytes, std::string& deflated) {
+    z_stream stream{};
+    // Level 9 with the largest window and memory: the smallest output zlib makes. A negative
+    // window size asks for the raw stream.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
+        return false;
     }
-    return ~crc;
+    deflated.resize(deflateBound(&stream, static_cast<uLong>(bytes.size())));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(deflated.data());
+    stream.avail_out = static_cast<uInt>(deflated.size());
+    const int result = deflate(&stream, Z_FINISH);
+    deflated.resize(stream.total_out);
+    deflateEnd(&stream);
+    return result == Z_STREAM_END;
 }
 
 // The DOS date and time of a moment in UTC (two-second steps, years 1980 to 2107).
@@ -64,20 +87,23 @@ void Put32(std::string& out, std::uint32_t value) {
     Put16(out, value >> 16);
 }
 
-constexpr std::uint32_t VersionNeeded = 10; // stored entries, folders
+constexpr std::uint32_t VersionNeeded = 20; // deflated entries
 constexpr std::uint32_t MadeByDos = 20;     // DOS attributes, version 2.0
 constexpr std::uint32_t FileAttribute = 0x20, FolderAttribute = 0x10;
+// For a deflated entry, the flag bits that tell readers it was deflated at the highest level.
+constexpr std::uint32_t MaximumCompressionFlag = 0x0002;
 
 // The fields that the local and the central header share, from "version needed" on.
 void PutCommon(std::string& out, const Entry& entry, DosTime when) {
+    const bool deflated = entry.method == Method::Deflated;
     Put16(out, VersionNeeded);
-    Put16(out, 0); // no flags
-    Put16(out, 0); // stored
+    Put16(out, deflated ? MaximumCompressionFlag : 0);
+    Put16(out, static_cast<std::uint32_t>(entry.method));
     Put16(out, when.time);
     Put16(out, when.date);
     Put32(out, entry.crc);
     Put32(out, static_cast<std::uint32_t>(entry.data.size()));
-    Put32(out, static_cast<std::uint32_t>(entry.data.size()));
+    Put32(out, entry.size);
     Put16(out, static_cast<std::uint32_t>(entry.name.size()));
     Put16(out, 0); // no extra field
 }
@@ -124,6 +150,23 @@ bool ReadWhole(const std::string& path, std::string& bytes) {
     return !in.bad();
 }
 
+// The file's entry, deflated, behind the others; false, with the reason told, when the file
+// cannot be read or deflated.
+bool AddFile(const std::string& name, const std::string& path, std::vector<Entry>& entries) {
+    std::string bytes;
+    if (!ReadWhole(path, bytes)) {
+        std::fprintf(stderr, "tamsorrel-zip: cannot read %s\n", path.c_str());
+        return false;
+    }
+    Entry file{name, {}, Method::Deflated, static_cast<std::uint32_t>(bytes.size()), Crc32(bytes)};
+    if (!Deflate(bytes, file.data)) {
+        std::fprintf(stderr, "tamsorrel-zip: zlib could not deflate %s\n", path.c_str());
+        return false;
+    }
+    entries.push_back(std::move(file));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -155,13 +198,9 @@ int main(int argc, char** argv) {
                 entries.push_back({name.substr(0, slash + 1), {}});
             }
         }
-        Entry file{name, {}};
-        if (!ReadWhole(argument.substr(equals + 1), file.data)) {
-            std::fprintf(stderr, "tamsorrel-zip: cannot read %s\n", argument.c_str() + equals + 1);
+        if (!AddFile(name, argument.substr(equals + 1), entries)) {
             return 1;
         }
-        file.crc = Crc32(file.data);
-        entries.push_back(std::move(file));
     }
 
     const std::string archive = Archive(entries, ToDos(seconds));

@@ -190,46 +190,51 @@ TEST_F(Composition, WritesNoLogLineUnlessAskedTo) {
     EXPECT_EQ(notice, "Ring locked by: Q");
 }
 
-TEST_F(Composition, PoolOfOneIsUsedForEveryNotice) {
-    Settings.Message = "message {item name}";
-    Settings.PickRandomMessage = true;
-    MessagePool = {"pool {item name}{br}{quest name}"};
-    const GameForm* item = NamedItem(ItemId, "Ring");
-    const GameQuest* quest = Quest(QuestId, "Q", "MS11");
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(ComposedNotice(item, quest), "pool Ring\nQ");
-    }
-}
+// The draw from the pool, with random choice on and the draws seeded with 1: each notice draws
+// anew, rand's value modulo the size of the pool, and Message plays no part; with no pool the
+// template stays Message and nothing is drawn.
+struct PoolDrawCase {
+    const char* name;
+    std::vector<std::string> pool;
+    std::vector<std::string> notices; // one after the other
+};
 
-// Each notice draws anew: rand's value modulo the size of the pool.
-TEST_F(Composition, PoolOfSeveralIsDrawnFromForEachNotice) {
-    Settings.Message = "message";
-    Settings.PickRandomMessage = true;
-    MessagePool = {"A {item name}", "B {item name}", "C {item name}", "D {item name}",
-                   "E {item name}"};
-    const GameForm* item = NamedItem(ItemId, "Ring");
-    const GameQuest* quest = Quest(QuestId, "Q", "MS11");
+const PoolDrawCase PoolDrawCases[] = {
+    {"PoolOfOneIsUsedForEveryNotice",
+     {"pool {item name}{br}{quest name}"},
+     std::vector<std::string>(5, "pool Ring\nQ")},
     // The first seven of RandAfterSeedOne, 41, 18467, 6334, 26500, 19169, 15724, 11478, modulo 5.
-    const std::string expected = "BCEAEED";
-    SeedMessageDraw(1);
-    std::string drawn;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const std::string notice = ComposedNotice(item, quest);
-        EXPECT_EQ(notice.substr(1), " Ring");
-        drawn += notice.substr(0, 1);
-    }
-    EXPECT_EQ(drawn, expected);
-}
+    {"PoolOfSeveralIsDrawnFromForEachNotice",
+     {"A {item name}", "B {item name}", "C {item name}", "D {item name}", "E {item name}"},
+     {"B Ring", "C Ring", "E Ring", "A Ring", "E Ring", "E Ring", "D Ring"}},
+    // Should the pool be empty with the random choice on, the template stays the configured one.
+    {"EmptyPoolKeepsTheTemplateWithoutADraw", {}, {"message Ring", "message Ring"}},
+};
 
-// Should the pool be empty with the random choice on, the template stays the configured one and
-// nothing is drawn.
-TEST_F(Composition, EmptyPoolKeepsTheTemplateWithoutADraw) {
+class PoolDraw : public Composition, public testing::WithParamInterface<PoolDrawCase> {};
+
+TEST_P(PoolDraw, DrawsOneTemplateForEachNotice) {
+    const PoolDrawCase& c = GetParam();
     Settings.Message = "message {item name}";
     Settings.PickRandomMessage = true;
+    for (const std::string& entry : c.pool) {
+        ASSERT_TRUE(MessagePool.Append(entry));
+    }
+    const GameForm* item = NamedItem(ItemId, "Ring");
+    const GameQuest* quest = Quest(QuestId, "Q", "MS11");
     SeedMessageDraw(1);
-    EXPECT_EQ(ComposedNotice(NamedItem(ItemId, "Ring"), Quest(QuestId, "Q", "MS11")),
-              "message Ring");
-    EXPECT_EQ(NextMessageDraw(), RandAfterSeedOne[0]);
+    std::vector<std::string> notices;
+    for (std::size_t i = 0; i < c.notices.size(); ++i) {
+        notices.push_back(ComposedNotice(item, quest));
+    }
+    EXPECT_EQ(notices, c.notices);
+    const std::size_t draws = c.pool.empty() ? 0 : c.notices.size();
+    EXPECT_EQ(NextMessageDraw(), RandAfterSeedOne[draws]) << "draws other than one per notice";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PoolDraw, testing::ValuesIn(PoolDrawCases),
+                         [](const testing::TestParamInfo<PoolDrawCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

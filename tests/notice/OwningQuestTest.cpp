@@ -6,7 +6,6 @@
 
 #include "Allocations.h"
 #include "GameImage.h"
-#include "GameRoutines.h"
 #include "GameWorld.h"
 #include "OwningQuest.h"
 
@@ -209,9 +208,6 @@ class AliasInstanceArrayLookup : public testing::Test {
         ReleaseWorld();
         ClearCalls();
     }
-    void TearDown() override {
-        AliasInstanceArrayCastTarget = TypeDescriptorAt(AliasInstanceArrayDescriptor);
-    }
 };
 
 // Each chain record is tested once, in chain order, with the game's five arguments; what comes
@@ -237,15 +233,6 @@ TEST_F(AliasInstanceArrayLookup, CastsEachRecordAndReturnsTheChainRecord) {
         EXPECT_EQ(call.targetType, AliasInstanceArrayDescriptor) << i;
         EXPECT_EQ(call.isReference, 0) << i;
     }
-}
-
-// The target descriptor comes from its variable, not from a constant in the code.
-TEST_F(AliasInstanceArrayLookup, CastsToTheDescriptorHeldInItsVariable) {
-    const ExtraDataList* list = List({AliasInstances({})});
-    AliasInstanceArrayCastTarget = TypeDescriptorAt(FullNameComponentDescriptor);
-    EXPECT_EQ(FindAliasInstanceArray(list), nullptr);
-    ASSERT_EQ(Calls().casts.size(), 1u);
-    EXPECT_EQ(Calls().casts[0].targetType, FullNameComponentDescriptor);
 }
 
 // Only bit 0 of byte 0x11 of the bitmap decides whether the chain is searched.

@@ -75,6 +75,16 @@ std::string RingBytes() {
     return std::string(NoticeBuffers[0], sizeof NoticeBuffers);
 }
 
+// How many buffers differ from what RingBytes() gave before.
+std::size_t BuffersChangedSince(const std::string& ring) {
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+        changed +=
+            BufferBytes(NoticeBuffers[i]) != ring.substr(i * NoticeBufferSize, NoticeBufferSize);
+    }
+    return changed;
+}
+
 struct Site {
     const char* name;
     std::uintptr_t address;
@@ -363,6 +373,7 @@ TEST_F(Refusal, OutOfMemoryWhileComposingGivesTheGameTheFallbackText) {
     for (long allowed = 0; allowed < 64 && composedWith < 0; ++allowed) {
         SCOPED_TRACE(allowed);
         sim::Quiet() = {};
+        const std::string ringBefore = RingBytes();
         allocations::FailAfter(allowed);
         const sim::Resumed resumed = sim::RefuseAt(sim::SiteA, entry);
         allocations::FailAfter(-1);
@@ -376,8 +387,12 @@ TEST_F(Refusal, OutOfMemoryWhileComposingGivesTheGameTheFallbackText) {
             break;
         }
         EXPECT_EQ(sim::Quiet().lastText, Settings.FallbackMessage.c_str());
-        // A composition that ran out of memory wrote nothing into the buffer it took.
-        EXPECT_EQ(RewrittenBuffers(), std::vector<int>{});
+        // A composition that ran out of memory may have written some of the text into the buffer
+        // it took, which no one is shown, and into no other; every buffer still ends in a zero.
+        EXPECT_LE(BuffersChangedSince(ringBefore), 1u);
+        for (const char* buffer : NoticeBuffers) {
+            EXPECT_EQ(buffer[NoticeBufferSize - 1], '\0');
+        }
     }
     // At least one allocation was made to fail before the composition went through.
     EXPECT_GT(composedWith, 0);

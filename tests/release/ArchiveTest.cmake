@@ -1,8 +1,10 @@
 # Makes the two release archives twice with cpack, the second time a little later, after the DLL's
 # file time has changed and in another time zone, and checks that each pair is the same byte for
-# byte, that the mod archive holds exactly the DLL, the shipped INI and the licence under
-# SKSE/Plugins and the preview archive exactly the preview, its text and the licence, and that
-# neither program carries the time of its link. Leaves both archives unpacked in <scratch>/mod and
+# byte, that every file in them is deflated, that the mod archive holds exactly the DLL, the
+# shipped INI and the licence under SKSE/Plugins and the preview archive exactly the preview, its
+# text and the licence, unpacked to the same bytes, and that the programs' headers are as shipped:
+# no time of the link, data never executable (NX), the DLL free to be moved, the preview at the
+# fixed base that its game memory needs. Leaves both archives unpacked in <scratch>/mod and
 # <scratch>/preview, where the preview's tests run them.
 #   cmake -DCPACK=... -DBUILD=<build folder> -DWORK=<scratch folder> -DDLL=... -DINI=...
 #         -DPREVIEW=<preview program> -DLICENSE=<licence text> -DVERSION=<version>
@@ -61,6 +63,84 @@ foreach(archive IN LISTS ARCHIVES)
     expect_same_file("${WORK}/first/${archive}" "${WORK}/second/${archive}")
 endforeach()
 
+# The little-endian number of size bytes at offset (in bytes) of a text of hexadecimal digits.
+function(hex_number hex offset size variable)
+    set(value 0)
+    foreach(byte RANGE 1 ${size})
+        math(EXPR digit "(${offset} + ${size} - ${byte}) * 2")
+        string(SUBSTRING "${hex}" ${digit} 2 pair)
+        math(EXPR value "${value} * 256 + 0x${pair}")
+    endforeach()
+    set(${variable} ${value} PARENT_SCOPE)
+endfunction()
+
+# The text of size bytes at offset of a text of hexadecimal digits.
+function(hex_text hex offset size variable)
+    set(text "")
+    if(size GREATER 0)
+        foreach(byte RANGE 1 ${size})
+            math(EXPR digit "(${offset} + ${byte} - 1) * 2")
+            string(SUBSTRING "${hex}" ${digit} 2 pair)
+            math(EXPR code "0x${pair}")
+            string(ASCII ${code} char)
+            string(APPEND text "${char}")
+        endforeach()
+    endif()
+    set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Every file of the archive deflated (method 8) into fewer bytes than it has; folders, which hold
+# none, stored (method 0). Read from the central directory, as an unpacker reads it.
+function(expect_deflated archive)
+    file(SIZE "${archive}" size)
+    math(EXPR end_record "${size} - 22") # the end record, without a comment
+    file(READ "${archive}" end OFFSET ${end_record} HEX)
+    hex_number("${end}" 0 4 signature)
+    hex_number("${end}" 10 2 count)
+    hex_number("${end}" 12 4 directory_size)
+    hex_number("${end}" 16 4 directory_start)
+    math(EXPR end_signature "0x06054B50")
+    math(EXPR entry_signature "0x02014B50")
+    if(NOT signature EQUAL end_signature OR count EQUAL 0)
+        message(FATAL_ERROR "${archive} ends in no central directory")
+    endif()
+    file(READ "${archive}" directory OFFSET ${directory_start} LIMIT ${directory_size} HEX)
+    set(at 0)
+    foreach(entry RANGE 1 ${count})
+        hex_number("${directory}" ${at} 4 signature)
+        math(EXPR method_at "${at} + 10")
+        math(EXPR packed_at "${at} + 20")
+        math(EXPR unpacked_at "${at} + 24")
+        math(EXPR lengths_at "${at} + 28")
+        math(EXPR name_at "${at} + 46")
+        hex_number("${directory}" ${method_at} 2 method)
+        hex_number("${directory}" ${packed_at} 4 packed)
+        hex_number("${directory}" ${unpacked_at} 4 unpacked)
+        hex_number("${directory}" ${lengths_at} 2 name_length)
+        hex_text("${directory}" ${name_at} ${name_length} name)
+        if(NOT signature EQUAL entry_signature)
+            message(FATAL_ERROR "${archive}: no central directory entry at ${at}")
+        endif()
+        if(name MATCHES "/$")
+            if(NOT method EQUAL 0 OR NOT unpacked EQUAL 0)
+                message(FATAL_ERROR "${archive}: the folder ${name} is no empty stored entry")
+            endif()
+        elseif(NOT method EQUAL 8 OR NOT packed LESS unpacked)
+            message(FATAL_ERROR "${archive}: ${name} is not deflated (method ${method}, "
+                                "${packed} bytes for ${unpacked})")
+        endif()
+        math(EXPR extra_at "${at} + 30")
+        hex_number("${directory}" ${extra_at} 2 extra_length)
+        math(EXPR comment_at "${at} + 32")
+        hex_number("${directory}" ${comment_at} 2 comment_length)
+        math(EXPR at "${name_at} + ${name_length} + ${extra_length} + ${comment_length}")
+    endforeach()
+endfunction()
+
+foreach(archive IN LISTS ARCHIVES)
+    expect_deflated("${WORK}/first/${archive}")
+endforeach()
+
 # Listed, and unpacked by another reader, which checks each entry's checksum: the files as built
 # and shipped.
 function(expect_archive archive folder expected)
@@ -94,18 +174,96 @@ if(named LESS 0)
     message(FATAL_ERROR "the preview's README.txt tells not how to run the program")
 endif()
 
-# The time stamp of a program's file header, at 8 bytes into the header that offset 0x3C points to.
-function(read_le32 file offset variable)
-    file(READ "${file}" hex OFFSET ${offset} LIMIT 4 HEX)
-    string(REGEX REPLACE "(..)(..)(..)(..)" "\\4\\3\\2\\1" hex "${hex}")
-    math(EXPR value "0x${hex}")
-    set(${variable} ${value} PARENT_SCOPE)
+# A program's headers as the loader reads them: the file header behind the offset at 0x3C, the
+# optional header behind it, then the section table.
+function(read_headers program)
+    file(READ "${program}" hex LIMIT 4096 HEX)
+    hex_number("${hex}" 60 4 pe)
+    math(EXPR optional "${pe} + 24")
+    foreach(field IN ITEMS "sections;6;2" "stamp;8;4" "optional_size;20;2" "characteristics;22;2"
+                           "image_base;52;4" "dll_characteristics;94;2" "relocations_size;164;4")
+        list(GET field 0 name)
+        list(GET field 1 offset)
+        list(GET field 2 size)
+        math(EXPR at "${pe} + ${offset}")
+        hex_number("${hex}" ${at} ${size} value)
+        set(${name} ${value} PARENT_SCOPE)
+        set(${name} ${value})
+    endforeach()
+    # Where the section named .game starts and ends in memory, or nothing.
+    set(game_start "" PARENT_SCOPE)
+    set(game_end "" PARENT_SCOPE)
+    math(EXPR table "${optional} + ${optional_size}")
+    foreach(section RANGE 1 ${sections})
+        math(EXPR at "${table} + (${section} - 1) * 40")
+        math(EXPR name_at "${at} * 2")
+        string(SUBSTRING "${hex}" ${name_at} 16 name)
+        if(name STREQUAL "2e67616d65000000") # ".game", padded with zeros to eight bytes
+            math(EXPR size_at "${at} + 8")
+            math(EXPR address_at "${at} + 12")
+            hex_number("${hex}" ${size_at} 4 size)
+            hex_number("${hex}" ${address_at} 4 address)
+            math(EXPR start "${image_base} + ${address}")
+            math(EXPR end "${start} + ${size}")
+            set(game_start ${start} PARENT_SCOPE)
+            set(game_end ${end} PARENT_SCOPE)
+        endif()
+    endforeach()
 endfunction()
-foreach(program IN ITEMS "${DLL}" "${PREVIEW}")
-    read_le32("${program}" 60 header)
-    math(EXPR stamp_offset "${header} + 8")
-    read_le32("${program}" ${stamp_offset} stamp)
+
+# Bits of the headers.
+math(EXPR RELOCS_STRIPPED "0x0001")
+math(EXPR DYNAMIC_BASE "0x0040")
+math(EXPR NX_COMPAT "0x0100")
+function(expect_bit program field value bit should_be_set what)
+    math(EXPR masked "${value} & ${bit}")
+    set(set 1)
+    if(masked EQUAL 0)
+        set(set 0)
+    endif()
+    if(NOT set EQUAL should_be_set)
+        math(EXPR shown "${value}" OUTPUT_FORMAT HEXADECIMAL)
+        message(FATAL_ERROR "${program}: ${what} (${field} ${shown})")
+    endif()
+endfunction()
+
+foreach(program IN ITEMS "${WORK}/mod/SKSE/Plugins/tamsorrel.dll"
+                         "${WORK}/preview/tamsorrel-preview.exe")
+    read_headers("${program}")
     if(NOT stamp EQUAL 0)
         message(FATAL_ERROR "${program} carries the link time ${stamp}: two builds would differ")
     endif()
+    expect_bit("${program}" DllCharacteristics ${dll_characteristics} ${NX_COMPAT} 1
+               "its data is not marked as not executable (NX)")
 endforeach()
+
+# The DLL may be loaded at any address, and carries the relocations for it.
+read_headers("${WORK}/mod/SKSE/Plugins/tamsorrel.dll")
+expect_bit("${DLL}" DllCharacteristics ${dll_characteristics} ${DYNAMIC_BASE} 1
+           "the loader may not place it at a random address")
+if(relocations_size EQUAL 0)
+    message(FATAL_ERROR "${DLL} has no relocations to be moved with")
+endif()
+
+# The preview holds the simulated game's memory at the game's own addresses, a section of its image
+# at 0x00800000 to 0x02000000: moved, the game's code would no longer be where the plugin patches
+# it. Windows moves an image only as a whole, so the preview keeps its fixed base and carries no
+# relocations: a Windows that forces programs to random addresses has nothing to move it with and
+# leaves it where it must be, instead of moving it to where the preview can only stop.
+read_headers("${WORK}/preview/tamsorrel-preview.exe")
+math(EXPR game_image_start "0x00800000")
+math(EXPR game_image_end "0x02000000")
+math(EXPR fixed_base "0x00400000")
+if(NOT game_start EQUAL game_image_start OR NOT game_end EQUAL game_image_end OR
+   NOT image_base EQUAL fixed_base)
+    message(FATAL_ERROR "${PREVIEW}: the game's memory is not pinned at 0x00800000 to 0x02000000 "
+                        "in an image at 0x00400000 (.game at ${game_start} to ${game_end}, base "
+                        "${image_base})")
+endif()
+expect_bit("${PREVIEW}" DllCharacteristics ${dll_characteristics} ${DYNAMIC_BASE} 0
+           "marked to be placed at a random address, which would move the game's memory")
+expect_bit("${PREVIEW}" Characteristics ${characteristics} ${RELOCS_STRIPPED} 1
+           "not marked as carrying no relocations")
+if(NOT relocations_size EQUAL 0)
+    message(FATAL_ERROR "${PREVIEW} carries relocations, with which Windows could move it")
+endif()

@@ -1,7 +1,8 @@
 // tamsorrel-preview run as a mod author on Windows runs it: the program from its unpacked archive,
 // by its name, from its folder, on folders made for each case with the plugin from the unpacked
-// mod archive. What it shows of the plugin's notices and log, the warnings it gives, the places it
-// accepts, and how it fails.
+// mod archive (or a stand-in that refuses to run). What it shows of the plugin's notices and log,
+// the warnings it gives, the places it accepts, how it fails; and that it leaves the folders it is
+// given as they were, removes its scratch folder and ends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,16 +11,39 @@
 #include <windows.h>
 
 #include "Files.h"
+#include "FolderTree.h"
+#include "PreviewCases.h"
 #include "SettingsFiles.h"
 
 namespace {
 
 using namespace testing_files;
+using namespace preview_cases;
+using testing_run::FolderTree;
+using testing_run::TakeTree;
+using testing_run::TreeChanges;
+
+// How long a run of the preview may take before it counts as hung.
+constexpr DWORD PreviewTimeoutMs = 120000;
 
 struct PreviewRun {
     DWORD exitCode = 0;
     std::string out, err;
 };
+
+// The folder of a test's runs: the places that the preview is given lie in "given", its
+// temporary folder is "temp", and what it prints goes into files beside them.
+struct RunFolder {
+    std::string root, given, temp;
+};
+
+RunFolder MakeRunFolder() {
+    const std::string root = FreshFolder();
+    const RunFolder folder{root, Join(root, "given"), Join(root, "temp")};
+    CreateDirectoryA(folder.given.c_str(), nullptr);
+    CreateDirectoryA(folder.temp.c_str(), nullptr);
+    return folder;
+}
 
 HANDLE InheritableFile(const std::string& path) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -27,13 +51,23 @@ HANDLE InheritableFile(const std::string& path) {
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Waits for the preview to end; one that is still running after the timeout is ended, and the
+// test fails.
+DWORD WaitForExit(HANDLE process, const std::string& commandLine) {
+    if (WaitForSingleObject(process, PreviewTimeoutMs) == WAIT_TIMEOUT) {
+        ADD_FAILURE() << "timed out: the preview still ran after " << PreviewTimeoutMs / 1000
+                      << " s, and was ended: " << commandLine;
+        TerminateProcess(process, STILL_ACTIVE);
+        WaitForSingleObject(process, INFINITE);
+    }
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process, &exitCode);
+    return exitCode;
+}
+
 // Runs "tamsorrel-preview.exe" in the folder it was unpacked into, as a command typed there does,
 // with its standard output and error in files that start with capture.
-PreviewRun RunPreview(const std::string& capture, const std::vector<std::string>& arguments) {
-    std::string commandLine = "tamsorrel-preview.exe";
-    for (const std::string& argument : arguments) {
-        commandLine += " \"" + argument + "\"";
-    }
+PreviewRun StartAndWait(const std::string& commandLine, const std::string& capture) {
     const std::string outPath = capture + ".out.txt", errPath = capture + ".err.txt";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -45,10 +79,10 @@ PreviewRun RunPreview(const std::string& capture, const std::vector<std::string>
     char before[MAX_PATH];
     GetCurrentDirectoryA(sizeof before, before);
     SetCurrentDirectoryA(TAMSORREL_PREVIEW_FOLDER);
-    if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+    std::string mutableLine = commandLine;
+    if (CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                        &startup, &process)) {
-        WaitForSingleObject(process.hProcess, 120000);
-        GetExitCodeProcess(process.hProcess, &run.exitCode);
+        run.exitCode = WaitForExit(process.hProcess, commandLine);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     } else {
@@ -59,6 +93,36 @@ PreviewRun RunPreview(const std::string& capture, const std::vector<std::string>
     CloseHandle(startup.hStdError);
     run.out = ReadFile(outPath);
     run.err = ReadFile(errPath);
+    return run;
+}
+
+std::string Variable(const char* name) {
+    char value[MAX_PATH] = "";
+    GetEnvironmentVariableA(name, value, sizeof value);
+    return value;
+}
+
+// Runs the preview on the arguments with its temporary folder in the run folder, and checks that
+// it writes nothing into the folders it is given (the settings file and the plugin among them)
+// and removes its scratch folder again.
+PreviewRun RunPreview(const RunFolder& folder, const std::string& capture,
+                      const std::vector<std::string>& arguments) {
+    std::string commandLine = "tamsorrel-preview.exe";
+    for (const std::string& argument : arguments) {
+        commandLine += " \"" + argument + "\"";
+    }
+    const FolderTree given = TakeTree(folder.given);
+    const std::string tmp = Variable("TMP"), temp = Variable("TEMP");
+    SetEnvironmentVariableA("TMP", folder.temp.c_str());
+    SetEnvironmentVariableA("TEMP", folder.temp.c_str());
+    const PreviewRun run = StartAndWait(commandLine, Join(folder.root, capture));
+    SetEnvironmentVariableA("TMP", tmp.c_str());
+    SetEnvironmentVariableA("TEMP", temp.c_str());
+
+    EXPECT_EQ(TreeChanges(given, TakeTree(folder.given)), "")
+        << "the preview changed the folders it was given";
+    EXPECT_EQ(TreeChanges({}, TakeTree(folder.temp)), "")
+        << "the preview left its scratch folder behind";
     return run;
 }
 
@@ -77,441 +141,30 @@ std::string MissingInOrder(const std::string& text, const std::vector<std::strin
 
 const std::string ModDll = Join(TAMSORREL_MOD_FOLDER, "SKSE\\Plugins\\tamsorrel.dll");
 
-// Where the case puts the settings file and the plugin, and what it names on the command line.
-enum class Game {
-    GameFolder,   // <game>\Data\SKSE\Plugins\tamsorrel.ini, the game folder named
-    DataFolder,   // the same, the Data folder named
-    ModFolder,    // <mod>\SKSE\Plugins\tamsorrel.ini, the mod folder named
-    SettingsPath, // the same, the settings file named
-    HiddenTxt,    // the file as tamsorrel.ini.txt, the game folder named
-    NoSettingsFile,
-    SettingsFileIsAFolder,
-    NoGameFolder,
-};
-
-struct PreviewCase {
-    const char* name;
-    Game game;
-    std::string file; // the name of a file of the table, for the places that hold one
-    std::vector<std::string> options;
-    DWORD exitCode;
-    std::vector<std::string> out; // fragments of standard output, in this order
-    std::vector<std::string> absent;
-    std::string err; // a fragment of standard error; empty: nothing there
-};
-
-// The text the preview shows for a refusal at both sites of one sample item.
-std::vector<std::string> BothSites(const std::string& shown) {
-    return {"site A  " + shown, "site B  " + shown};
+// The headers of a DLL for x86-64, as far as the preview reads them.
+std::string SixtyFourBitDll() {
+    std::string header(0x200, '\0');
+    header.replace(0, 2, "MZ");
+    header[0x3C] = 0x40;
+    header.replace(0x40, 4, std::string("PE\0\0", 4));
+    header[0x44] = static_cast<char>(0x64); // machine 0x8664: x86-64
+    header[0x45] = static_cast<char>(0x86);
+    header[0x56] = 0x22; // characteristics: an executable image, a DLL
+    header[0x57] = 0x20;
+    return header;
 }
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-const std::string BuiltInLog =
-    "The plugin's log, Documents\\My Games\\Skyrim\\SKSE\\tamsorrel.log:\n"
-    "  query\n  load\n  == Settings ==\n"
-    "  Message = '{item name} locked by: {quest name}'\n"
-    "  FallbackMessage = 'Quest Item!'\n"
-    "  QuestItemOverrideKey = 0x0\n  DetailedLog = 0\n"
-    "  ShowMessageBox = 0\n  PickRandomMessage = 0\n"
-    "  ==============\n  done\n\n";
-
-std::vector<std::string> OneWarning(const std::string& warning) {
-    return {"Warnings about the settings file:\n  " + warning + "\n\n"};
-}
-
-const PreviewCase Cases[] = {
-    {"BuiltInValuesWithoutSettingsFile",
-     Game::NoSettingsFile,
-     "",
-     {},
-     0,
-     std::vector<std::string>{"tamsorrel preview ", ", a game folder\n", "settings file: none at ",
-                              ", so the plugin uses its built-in values",
-                              "\\SKSE\\Plugins\\tamsorrel.dll, version ", "1. \"Brass Key\""} +
-         BothSites("notice       Brass Key locked by: The Lost Archive\n") +
-         BothSites("notice       Torn Map locked by: TornMapQuest\n") +
-         BothSites("notice       (item) locked by: A Gift for the Jarl\n") +
-         std::vector<std::string>{"4. \"Iron Dagger\""} + BothSites("notice       Quest Item!\n") +
-         std::vector<std::string>{BuiltInLog},
-     {"Warnings", "\r"},
-     ""},
-    {"EveryPlaceholderInAMessageBox",
-     Game::GameFolder,
-     "EveryPlaceholderInAMessageBox",
-     {},
-     0,
-     std::vector<std::string>{"No warnings about the settings file."} +
-         BothSites("message box  Brass Key [0005B1A0]\n"
-                   "                            The Lost Archive / LostArchiveQuest [0002D3E4]\n") +
-         BothSites("message box  Torn Map [0005B1A1]\n"
-                   "                            TornMapQuest / TornMapQuest [0002D3E5]\n") +
-         BothSites("message box  (item) [0005B1A2]\n") + BothSites("message box  Quest Item!\n") +
-         std::vector<std::string>{
-             "  ShowMessageBox = 1\n",
-             "  Item: 0005B1A0 'Brass Key'  Quest: 0002D3E4 LostArchiveQuest 'The Lost Archive'\n"},
-     {"notice "},
-     ""},
-    {"HeldOverrideKeyLetsTheActionGoAhead",
-     Game::GameFolder,
-     "OverrideKeyQ",
-     {"--key"},
-     0,
-     std::vector<std::string>{"override key:  held (--key)", "1. \"Brass Key\""} +
-         BothSites("override     key 0x51 held: the action goes ahead, nothing is shown\n") +
-         std::vector<std::string>{"4. \"Iron Dagger\""} +
-         BothSites("override     key 0x51 held: the action goes ahead, nothing is shown\n"),
-     {"notice ", "message box "},
-     ""},
-    {"OverrideKeyNotHeld",
-     Game::GameFolder,
-     "OverrideKeyQ",
-     {},
-     0,
-     BothSites("notice       Brass Key locked by: The Lost Archive\n") +
-         std::vector<std::string>{"  QuestItemOverrideKey = 0x51\n"},
-     {"  override     "},
-     ""},
-    {"KeyWithoutOverrideKeyChangesNothing",
-     Game::GameFolder,
-     "OnlyTheMainSection",
-     {"--key"},
-     0,
-     BothSites("notice       Brass Key locked by: The Lost Archive\n") +
-         std::vector<std::string>{"--key changes nothing: QuestItemOverrideKey is 0"},
-     {"  override     "},
-     ""},
-    {"WarnsAboutKeysAndSectionsThePluginNeverReads",
-     Game::GameFolder,
-     "KeysAndSectionsThePluginNeverReads",
-     {},
-     0,
-     {"Warnings about the settings file:\n"
-      "  line 2: unknown key Mesage in [Main]: the plugin ignores it (did you mean Message?)\n"
-      "  line 4: Message is given again: the plugin reads it from line 3 only\n"
-      "  line 5: Message01 belongs in [Random Messages]: in [Main] the plugin ignores it\n"
-      "  line 6: [Main] is given again: the plugin reads only the one on line 1, never the keys "
-      "below this one\n"
-      "  line 9: Message1 is never read: pool keys have two digits, write Message01\n"
-      "  line 10: Message100 is never read: the plugin reads Message01 to Message99 only\n"
-      "  line 11: unknown section [Random Mesages]: the plugin reads only [Main] and [Random "
-      "Messages] (did you mean [Random Messages]?)\n\n",
-      // What the warnings say is what the plugin did.
-      "site A  notice       first\n", "site A  notice       Quest Item!\n",
-      "  Message = 'first'\n  FallbackMessage = 'Quest Item!'\n"},
-     {},
-     ""},
-    {"WarnsAboutValuesThePluginTakesSilently",
-     Game::GameFolder,
-     "ValuesThePluginTakesSilently",
-     {},
-     0,
-     {"  line 2: {Item Name} in Message is shown as written: placeholders must match exactly, "
-      "write {item name}\n"
-      "  line 2: {quest  name} in Message is shown as written: placeholders must match exactly, "
-      "write {quest name}\n"
-      "  line 3: {item name} in FallbackMessage is shown as written: placeholders are replaced "
-      "only in Message and in [Random Messages]\n"
-      "  line 3: the ; in FallbackMessage starts no comment: everything after the = is part of "
-      "the text\n"
-      "  line 4: QuestItemOverrideKey \"Q\" is no number: the plugin reads 0, no override key; "
-      "the code of the key Q is 0x51\n"
-      "  line 5: ShowMessageBox \"true\" is no number: the plugin reads 0 (off); write 1 for on, "
-      "0 for off\n"
-      "  line 8: Message05 is 700 bytes long: the plugin keeps only its first 599\n",
-      "Message05  " + std::string(599, 'x') + "\n", "site A  notice       {item name} ; locked\n",
-      "  QuestItemOverrideKey = 0x0\n",
-      "  ShowMessageBox = 0\n  PickRandomMessage = 1\n  Random Messages Loaded: 1\n"},
-     {"PickRandomMessage is on, but"},
-     ""},
-    {"WarnsAboutKeyCodesThatAreNoKey",
-     Game::GameFolder,
-     "KeyCodeOfNoKey",
-     {"--key"},
-     0,
-     {"  line 2: QuestItemOverrideKey \"0x100\" is no virtual-key code (they run from 0x01 to "
-      "0xFE): no such key is ever down, so the override never happens\n",
-      // Holding every key there is changes nothing, as the warning says.
-      "site A  notice       Brass Key locked by: The Lost Archive\n"},
-     {"  override     "},
-     ""},
-    {"WarnsAboutRandomChoiceWithoutMessages",
-     Game::GameFolder,
-     "RandomChoiceWithoutMessages",
-     {},
-     0,
-     {"  line 2: PickRandomMessage is on, but [Random Messages] holds no message from Message01 "
-      "to Message99: the plugin logs an error and uses Message\n"
-      "  line 3: QuestItemOverrideKey \"0121\" starts with 0, so it is read as an octal number: "
-      "81 (0x51)\n",
-      "  load\n  ERROR: Unable to load messages! Setting PickRandomMessage = 0!\n",
-      "  QuestItemOverrideKey = 0x51\n", "  PickRandomMessage = 0\n"},
-     {},
-     ""},
-    {"WarnsAboutHashLines",
-     Game::GameFolder,
-     "HashLines",
-     {},
-     0,
-     {"  line 2: # starts no comment, only ; does: the plugin takes this line for a key "
-      "(#Message) and ignores it; start it with ; instead\n"
-      "  line 3: # starts no comment, only ; does: the plugin takes this line for nothing and "
-      "ignores it; start it with ; instead\n\n",
-      "site A  notice       kept\n"},
-     {"unknown key"},
-     ""},
-    {"WarnsAboutPlaceholdersNearlyRight",
-     Game::GameFolder,
-     "PlaceholderNearMisses",
-     {},
-     0,
-     {"  line 2: {quest_name} in Message is shown as written: placeholders must match exactly, "
-      "write {quest name}\n"
-      "  line 2: {Quest Name} in Message is shown as written: placeholders must match exactly, "
-      "write {quest name}\n"
-      "  line 2: {item formID} in Message is shown as written: placeholders must match exactly, "
-      "write {item formid}\n"
-      "  line 2: {qeust name} in Message is no placeholder and is shown as written (did you mean "
-      "{quest name}?)\n"
-      "  line 2: {quest name in Message has no closing }: it is shown as written; write "
-      "{quest name}\n\n"},
-     {},
-     ""},
-    {"WarnsAboutAnEmptyMessage",
-     Game::GameFolder,
-     "EmptyMessage",
-     {},
-     0,
-     {"  line 2: Message is empty: the player sees an empty text; remove the line for the "
-      "built-in one\n"
-      "  line 3: FallbackMessage is empty: the player sees an empty text; remove the line for "
-      "the built-in one\n\n",
-      "site A  notice       (an empty text)\n"},
-     {},
-     ""},
-    {"TellsTheCodeOfAKeyGivenByName",
-     Game::GameFolder,
-     "KeysByName",
-     {},
-     0,
-     OneWarning("line 2: QuestItemOverrideKey \"LShift\" is no number: the plugin reads 0, no "
-                "override key; the code of the key LShift is 0xA0"),
-     {},
-     ""},
-    {"TellsTheCodeOfAFunctionKeyGivenByName",
-     Game::GameFolder,
-     "KeyByFunctionKeyName",
-     {},
-     0,
-     OneWarning("line 2: QuestItemOverrideKey \"F1\" is no number: the plugin reads 0, no override "
-                "key; the code of the key F1 is 0x70"),
-     {},
-     ""},
-    {"WarnsAboutAKeyWithoutEqualsSign",
-     Game::GameFolder,
-     "LineWithoutEquals",
-     {},
-     0,
-     {"  line 2: Message has no =: the plugin reads no value for it and keeps its built-in value, "
-      "whatever a later Message says\n"
-      "  line 3: Message is given again: the plugin reads it from line 2 only\n\n",
-      "site A  notice       Brass Key locked by: The Lost Archive\n",
-      "  FallbackMessage = 'read'\n"},
-     {},
-     ""},
-    // Windows reads the mark into line 1; the run under Wine does not, and the preview says so.
-    {"WarnsAboutAUtf8MarkBeforeTheSection",
-     Game::GameFolder,
-     "Utf8MarkBeforeTheSection",
-     {},
-     0,
-     {"tamsorrel.ini (UTF-8 with byte-order mark)\n",
-      "Warnings about the settings file:\n  line 1: the file starts with a UTF-8 byte-order mark, "
-      "which the game reads as part of this line: to the game [Main] is no section header, so it "
-      "never reads the keys below it. Save the file without the mark (in Notepad: Save As, "
-      "encoding UTF-8 or ANSI, not UTF-8 with BOM)\n\n",
-      "This preview runs under Wine, whose reader skips the byte-order mark",
-      "The game, on Windows, reads the mark as part of line 1 and the file byte by byte, and so "
-      "reads otherwise:\n"
-      "  Message = '{item name} locked by: {quest name}'\n  ShowMessageBox = 0\n\n",
-      "  Message = 'hidden by the mark'\n"},
-     {"key outside any section", "neither a section"},
-     ""},
-    {"TellsHowTheGameReadsUtf8AfterTheMark",
-     Game::GameFolder,
-     "Utf8MarkBeforeAComment",
-     {},
-     0,
-     {"No warnings about the settings file.\n",
-      "and so reads otherwise:\n  Message = 'caf\xC3\xA9 {item name}'\n\n",
-      "site A  notice       caf\xE9 Brass Key\n"},
-     {},
-     ""},
-    {"ReadsUtf16AndWarnsOnlyAboutWhatIsWrong",
-     Game::GameFolder,
-     "Utf16WithMark",
-     {},
-     0,
-     {"tamsorrel.ini (UTF-16)\n",
-      OneWarning("line 4: FallbackMessage holds characters that the code page of this Windows has "
-                 "no place for: the plugin gets ? or a look-alike for them")[0],
-      "message box  Message01  \xABThe Lost Archive\xBB\n",
-      "  Message = '\xC9p\xE9"
-      "e: {item name} \x80'\n  FallbackMessage = 'Verrouill\xE9 ?'\n"},
-     {"otherwise"},
-     ""},
-    {"ShowsEveryMessageOfThePool",
-     Game::GameFolder,
-     "RandomMessages",
-     {},
-     0,
-     {"PickRandomMessage is on: at each refusal the game picks one of the 3 messages of [Random "
-      "Messages] at random. Each is shown here.\n",
-      "  1. \"Brass Key\"",
-      "       site A  message box  Message01  Brass Key belongs to The Lost Archive.\n"
-      "                            Message02  Keep the Brass Key.\n"
-      "                            Message03   Not now: The Lost Archive\n"
-      "                                       still needs the Brass Key. \n"
-      "       site B  message box  Message01  Brass Key belongs to The Lost Archive.\n",
-      "  4. \"Iron Dagger\" [0005B1A3], held by no quest\n"
-      "       site A  message box  Quest Item!\n",
-      "  Random Messages Loaded: 3\n"},
-     {},
-     ""},
-    // The places a mod author keeps the file in.
-    {"ReadsTheSettingsOfADataFolder",
-     Game::DataFolder,
-     "OverrideKeyQ",
-     {},
-     0,
-     {", a Data folder or a mod folder\n", "\\Data\\SKSE\\Plugins\\tamsorrel.ini\n",
-      "  QuestItemOverrideKey = 0x51\n"},
-     {},
-     ""},
-    {"ReadsTheSettingsOfAModFolder",
-     Game::ModFolder,
-     "OverrideKeyQ",
-     {},
-     0,
-     {", a Data folder or a mod folder\n", "\\mod\\SKSE\\Plugins\\tamsorrel.ini\n",
-      "\\mod\\SKSE\\Plugins\\tamsorrel.dll, version ", "  QuestItemOverrideKey = 0x51\n"},
-     {},
-     ""},
-    {"ReadsTheSettingsFileNamed",
-     Game::SettingsPath,
-     "OverrideKeyQ",
-     {},
-     0,
-     {"  settings file: ", "\\mod\\SKSE\\Plugins\\tamsorrel.ini\n",
-      "  QuestItemOverrideKey = 0x51\n"},
-     {"  folder: "},
-     ""},
-    {"WarnsAboutAHiddenTxtExtension",
-     Game::HiddenTxt,
-     "OverrideKeyQ",
-     {},
-     0,
-     {"settings file: none at ",
-      OneWarning("there is no tamsorrel.ini, but a tamsorrel.ini.txt, which Windows shows as "
-                 "tamsorrel.ini when it hides extensions: the plugin never reads it; rename it to "
-                 "tamsorrel.ini")[0],
-      "  QuestItemOverrideKey = 0x0\n"},
-     {},
-     ""},
-    // Files that are no settings files: one warning, and the plugin runs.
-    {"WarnsOnceAboutABinaryFile",
-     Game::GameFolder,
-     "BinaryGarbage",
-     {},
-     0,
-     OneWarning("the file holds NUL bytes, as no text file does: is it the settings file? The "
-                "plugin reads what it can of it (see its log below)"),
-     {},
-     ""},
-    {"WarnsOnceAboutAFileWithoutSections",
-     Game::GameFolder,
-     "ProseAndNoSettings",
-     {},
-     0,
-     OneWarning("the file holds no section header such as [Main]: the plugin reads nothing from "
-                "it") +
-         std::vector<std::string>{BuiltInLog},
-     {},
-     ""},
-    // The command line.
-    {"PrintsItsUsageOnRequest",
-     Game::GameFolder,
-     "OnlyTheMainSection",
-     {"--help"},
-     0,
-     {"usage: tamsorrel-preview <folder or file> [--key] [--dll <tamsorrel.dll>]\n", "--key",
-      "--help"},
-     {"tamsorrel preview "},
-     ""},
-    {"NamesAnUnknownOption",
-     Game::GameFolder,
-     "OnlyTheMainSection",
-     {"--keys"},
-     2,
-     {},
-     {},
-     "tamsorrel-preview: unknown option --keys\nusage: tamsorrel-preview"},
-    {"FailsWithoutThePlugin",
-     Game::NoSettingsFile,
-     "",
-     {"--dll", "Z:\\nowhere\\tamsorrel.dll"},
-     2,
-     {},
-     {},
-     "tamsorrel-preview: no plugin at Z:\\nowhere\\tamsorrel.dll\n"},
-    {"FailsOnADllThatIsNoPlugin",
-     Game::NoSettingsFile,
-     "",
-     {"--dll", "C:\\windows\\system32\\version.dll"},
-     2,
-     {},
-     {},
-     "is no SKSE plugin: it exports no SKSEPlugin_Query and SKSEPlugin_Load"},
-    {"FailsOnADllThatIsNoDll",
-     Game::NoSettingsFile,
-     "",
-     {"--dll", TAMSORREL_SHIPPED_INI},
-     2,
-     {},
-     {},
-     "tamsorrel.ini is no DLL: it is no Windows program file at all; name tamsorrel.dll with "
-     "--dll\n"},
-    {"FailsOnAProgramGivenAsDll",
-     Game::NoSettingsFile,
-     "",
-     {"--dll", "C:\\windows\\system32\\cmd.exe"},
-     2,
-     {},
-     {},
-     "cmd.exe is a program, not a DLL; name tamsorrel.dll with --dll\n"},
-    {"FailsWithoutTheGameFolder",
-     Game::NoGameFolder,
-     "",
-     {},
-     2,
-     {},
-     {},
-     "tamsorrel-preview: there is no file or folder "},
-    {"FailsOnASettingsFileItCannotRead",
-     Game::SettingsFileIsAFolder,
-     "",
-     {},
-     2,
-     {},
-     {},
-     "tamsorrel.ini is a folder, not a settings file"},
-};
-
-void PrintTo(const PreviewCase& c, std::ostream* out) {
-    *out << c.name;
+std::string PluginBytes(Plugin plugin) {
+    switch (plugin) {
+    case Plugin::SixtyFourBit:
+        return SixtyFourBitDll();
+    case Plugin::RefusingQuery:
+        return ReadFile(TAMSORREL_QUERY_REFUSING_PLUGIN);
+    case Plugin::RefusingLoad:
+        return ReadFile(TAMSORREL_LOAD_REFUSING_PLUGIN);
+    default:
+        return ReadFile(ModDll);
+    }
 }
 
 // The folder to name for the case, with the case's files in place.
@@ -523,7 +176,7 @@ std::string MakePlace(const PreviewCase& c, const std::string& folder) {
     const bool inMod = c.game == Game::ModFolder || c.game == Game::SettingsPath;
     const std::string plugins = inMod ? modPlugins : gamePlugins;
     if (c.game != Game::NoGameFolder) {
-        WriteFile(Join(plugins, "tamsorrel.dll"), ReadFile(ModDll));
+        WriteFile(Join(plugins, "tamsorrel.dll"), PluginBytes(c.plugin));
     }
     switch (c.game) {
     case Game::GameFolder:
@@ -553,15 +206,25 @@ std::string MakePlace(const PreviewCase& c, const std::string& folder) {
     }
 }
 
+// The case's text with the folder of its places put in for GivenFolder.
+std::string InGivenFolder(std::string text, const std::string& given) {
+    const std::string marker = GivenFolder;
+    for (std::size_t at = text.find(marker); at != std::string::npos;
+         at = text.find(marker, at + given.size())) {
+        text.replace(at, marker.size(), given);
+    }
+    return text;
+}
+
 class Preview : public testing::TestWithParam<PreviewCase> {};
 
 TEST_P(Preview, ShowsWhatThePlayerSeesAndWarns) {
     const PreviewCase& c = GetParam();
-    const std::string folder = FreshFolder();
-    std::vector<std::string> arguments{MakePlace(c, folder)};
+    const RunFolder folder = MakeRunFolder();
+    std::vector<std::string> arguments{MakePlace(c, folder.given)};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
 
-    const PreviewRun run = RunPreview(Join(folder, "preview"), arguments);
+    const PreviewRun run = RunPreview(folder, "preview", arguments);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
     EXPECT_EQ(MissingInOrder(run.out, c.out), "") << run.out;
     for (const std::string& absent : c.absent) {
@@ -570,16 +233,12 @@ TEST_P(Preview, ShowsWhatThePlayerSeesAndWarns) {
     if (c.err.empty()) {
         EXPECT_EQ(run.err, "");
     } else {
-        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(InGivenFolder(c.err, folder.given)), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
-    // Nothing is written into the folders given.
-    EXPECT_FALSE(FileExists(Join(folder, "game\\Documents")));
-    EXPECT_FALSE(FileExists(Join(folder, "game\\My Games")));
-    EXPECT_FALSE(FileExists(Join(folder, "game\\Data\\SKSE\\Plugins\\Data")));
 }
 
-INSTANTIATE_TEST_SUITE_P(SettingsFiles, Preview, testing::ValuesIn(Cases),
+INSTANTIATE_TEST_SUITE_P(SettingsFiles, Preview, testing::ValuesIn(PreviewCases),
                          [](const testing::TestParamInfo<PreviewCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -593,14 +252,14 @@ std::string FromThePlayersView(const std::string& out) {
 // The shipped file holds the built-in values: loaded by the plugin, it gives the same settings,
 // notices and log as no file at all, and the preview finds nothing to warn about.
 TEST(ShippedSettingsFile, ChangesNothingAgainstTheBuiltInValues) {
-    const std::string folder = FreshFolder();
-    const std::string shipped = Join(folder, "shipped"), none = Join(folder, "none");
+    const RunFolder folder = MakeRunFolder();
+    const std::string shipped = Join(folder.given, "shipped"), none = Join(folder.given, "none");
     WriteFile(Join(shipped, "Data\\SKSE\\Plugins\\tamsorrel.ini"), ReadFile(TAMSORREL_SHIPPED_INI));
     CreateDirectoryA(none.c_str(), nullptr);
     CreateDirectoryA(Join(none, "Data").c_str(), nullptr);
 
-    const PreviewRun withFile = RunPreview(shipped + "-preview", {shipped, "--dll", ModDll});
-    const PreviewRun withoutFile = RunPreview(none + "-preview", {none, "--dll", ModDll});
+    const PreviewRun withFile = RunPreview(folder, "shipped", {shipped, "--dll", ModDll});
+    const PreviewRun withoutFile = RunPreview(folder, "none", {none, "--dll", ModDll});
     ASSERT_EQ(withFile.exitCode, 0u) << withFile.out << withFile.err;
     ASSERT_EQ(withoutFile.exitCode, 0u) << withoutFile.out << withoutFile.err;
     EXPECT_NE(withFile.out.find("No warnings about the settings file."), std::string::npos)
@@ -611,21 +270,21 @@ TEST(ShippedSettingsFile, ChangesNothingAgainstTheBuiltInValues) {
 
 // With random choice on, the output shows every message and is the same on every run.
 TEST(RandomMessages, AreShownTheSameOnEveryRun) {
-    const std::string folder = FreshFolder();
-    const std::string game = Join(folder, "game");
+    const RunFolder folder = MakeRunFolder();
+    const std::string game = Join(folder.given, "game");
     WriteFile(Join(game, "Data\\SKSE\\Plugins\\tamsorrel.ini"),
               release_files::SettingsFileNamed("RandomMessages"));
-    const PreviewRun first = RunPreview(Join(folder, "first"), {game, "--dll", ModDll});
+    const PreviewRun first = RunPreview(folder, "first", {game, "--dll", ModDll});
     Sleep(1100); // the plugin seeds its draws with the time in seconds
-    const PreviewRun second = RunPreview(Join(folder, "second"), {game, "--dll", ModDll});
+    const PreviewRun second = RunPreview(folder, "second", {game, "--dll", ModDll});
     ASSERT_EQ(first.exitCode, 0u) << first.out << first.err;
     EXPECT_EQ(first.out, second.out);
 }
 
 // A settings file of 100 MB: read, checked and run, with one warning per line up to a limit.
 TEST(HugeSettingsFile, GetsItsWarningsCutShortAndRuns) {
-    const std::string folder = FreshFolder();
-    const std::string game = Join(folder, "game");
+    const RunFolder folder = MakeRunFolder();
+    const std::string game = Join(folder.given, "game");
     std::string file = "[Main]\r\nMessage=at the start\r\n";
     file.reserve(100u << 20);
     for (int n = 0; file.size() < (100u << 20); ++n) {
@@ -634,8 +293,8 @@ TEST(HugeSettingsFile, GetsItsWarningsCutShortAndRuns) {
         file += line;
     }
     WriteFile(Join(game, "Data\\SKSE\\Plugins\\tamsorrel.ini"), file);
-    file.clear();
-    const PreviewRun run = RunPreview(Join(folder, "preview"), {game, "--dll", ModDll});
+    std::string().swap(file);
+    const PreviewRun run = RunPreview(folder, "preview", {game, "--dll", ModDll});
     EXPECT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_EQ(MissingInOrder(run.out, {"  line 3: unknown key Filler0000000 in [Main]",
                                        "  line 52: unknown key Filler0000049", "  ... and ",
@@ -643,31 +302,6 @@ TEST(HugeSettingsFile, GetsItsWarningsCutShortAndRuns) {
               "")
         << run.out.substr(0, 4000);
     EXPECT_EQ(run.err, "");
-}
-
-// A DLL for another machine is named as such before the preview tries to load it.
-TEST(PluginFile, ThatIsA64BitDllIsNamedSo) {
-    const std::string folder = FreshFolder();
-    std::string header(0x200, '\0');
-    header.replace(0, 2, "MZ");
-    header[0x3C] = 0x40;
-    header.replace(0x40, 4, std::string("PE\0\0", 4));
-    header[0x44] = static_cast<char>(0x64); // machine 0x8664: x86-64
-    header[0x45] = static_cast<char>(0x86);
-    header[0x56] = 0x22; // characteristics: an executable image, a DLL
-    header[0x57] = 0x20;
-    const std::string dll = Join(folder, "tamsorrel.dll");
-    WriteFile(dll, header);
-    CreateDirectoryA(Join(folder, "game").c_str(), nullptr);
-    CreateDirectoryA(Join(folder, "game\\Data").c_str(), nullptr);
-
-    const PreviewRun run =
-        RunPreview(Join(folder, "preview"), {Join(folder, "game"), "--dll", dll});
-    EXPECT_EQ(run.exitCode, 2u);
-    EXPECT_EQ(run.err, "tamsorrel-preview: " + dll +
-                           " is a 64-bit DLL: tamsorrel is a 32-bit DLL, for the 32-bit Skyrim; "
-                           "name tamsorrel.dll with --dll\n");
-    EXPECT_EQ(run.out, "");
 }
 
 } // namespace

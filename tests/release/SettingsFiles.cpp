@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "Garbage.h"
+#include "Settings.h"
+
 namespace release_files {
 
 std::string Utf16Le(const std::wstring& text) {
@@ -16,19 +19,12 @@ std::string Utf16Le(const std::wstring& text) {
 namespace {
 
 using namespace std::string_literals;
-
-// Bytes of every value, NUL, line ends, brackets and equals signs among them, the same every run.
-std::string Garbage(std::size_t length, std::uint32_t seed) {
-    std::string bytes;
-    for (std::size_t i = 0; i < length; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        bytes += static_cast<char>(seed >> 23);
-    }
-    return bytes;
-}
+using testing_files::Garbage;
 
 std::vector<NamedFile> MakeFiles() {
-    const std::string x599(599, 'x'), x598(598, 'x'), x600(600, 'x');
+    // Values that fill the reader's buffer for a text, fall one short of it, and pass it by one.
+    const std::string full(MaxSettingLength, 'x'), shortOfIt(MaxSettingLength - 1, 'x'),
+        past(MaxSettingLength + 1, 'x');
     return {
         // The preview's cases.
         {"EveryPlaceholderInAMessageBox",
@@ -81,9 +77,9 @@ std::vector<NamedFile> MakeFiles() {
         {"QuotesThatDoNotPair",
          "[Main]\nMessage=\"\nFallbackMessage='\"\nQuestItemOverrideKey=\"81\"\n"},
         {"QuotedValuesAtTheBufferEnd",
-         "[Main]\nMessage=\"" + x598 + "\"\nFallbackMessage=\"" + x599 +
-             "\"\nPickRandomMessage=1\n[Random Messages]\nMessage01=\"" + x600 +
-             "\"\nMessage02=" + x600 + "\nMessage03='''\n"},
+         "[Main]\nMessage=\"" + shortOfIt + "\"\nFallbackMessage=\"" + full +
+             "\"\nPickRandomMessage=1\n[Random Messages]\nMessage01=\"" + past +
+             "\"\nMessage02=" + past + "\nMessage03='''\n"},
         {"LineEnds", "[Main]\rMessage=after CR\rFallbackMessage=CR LF\r\n\r\nDetailedLog=1\n"
                      "ShowMessageBox=1\n\r[Random Messages]\r\n"},
         {"NulCharacters", "[Main]\nMessage=before\0after\nFallback\0Message=1\nDetailed"

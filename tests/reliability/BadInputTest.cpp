@@ -17,6 +17,7 @@
 #include "FolderTree.h"
 #include "GameImage.h"
 #include "GameWorld.h"
+#include "Garbage.h"
 #include "PluginRun.h"
 #include "ReaderView.h"
 #include "RunChecks.h"
@@ -41,15 +42,6 @@ struct HostileFile {
 };
 void PrintTo(const HostileFile& file, std::ostream* out) {
     *out << file.name;
-}
-
-std::string Garbage(std::size_t length, std::uint32_t seed) {
-    ByteSource source{seed};
-    std::string bytes;
-    for (std::size_t i = 0; i < length; ++i) {
-        bytes += static_cast<char>(source.Next(256));
-    }
-    return bytes;
 }
 
 std::string Utf16WithMark(const std::string& ascii) {

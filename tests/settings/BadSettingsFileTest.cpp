@@ -16,6 +16,7 @@
 
 #include "Files.h"
 #include "GameFolder.h"
+#include "Garbage.h"
 #include "PluginHost.h"
 #include "Settings.h"
 #include "Texts.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using namespace testing_settings;
+using testing_files::Garbage;
 using testing_texts::Repeated;
 
 struct BadFile {
@@ -35,17 +37,6 @@ struct BadFile {
 
 void PrintTo(const BadFile& file, std::ostream* out) {
     *out << file.name;
-}
-
-// Bytes of every value, NUL, line ends, brackets and equals signs included, the same every run.
-std::string Garbage(std::size_t length, std::uint32_t seed) {
-    std::string bytes;
-    bytes.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        bytes += static_cast<char>(seed >> 23);
-    }
-    return bytes;
 }
 
 const std::string SettingsAfterGarbage = "\r\n[Main]\r\nMessage=after garbage\r\nDetailedLog=1\r\n"

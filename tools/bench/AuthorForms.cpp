@@ -1,5 +1,7 @@
 #include "AuthorForms.h"
 
+#include <utility>
+
 #include "NoticeText.h"
 
 namespace {
@@ -44,19 +46,36 @@ void ReplaceFromStart(std::string& text, const std::string& from, const std::str
     }
 }
 
+void ReplaceResuming(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
 // The placeholders as texts made once, so that no pass pays for making its pattern.
 const std::string Br(LineBreakPlaceholder), ItemName(ItemNamePlaceholder),
     ItemFormId(ItemFormIdPlaceholder), QuestName(QuestNamePlaceholder),
     QuestFormId(QuestFormIdPlaceholder), QuestEditorId(QuestEditorIdPlaceholder);
 
+// The six passes, each made by replace.
+template <typename Replace>
+std::string InSixPasses(std::string text, const AuthorValues& values, Replace replace) {
+    replace(text, Br, LineFeed);
+    replace(text, ItemName, values.itemName);
+    replace(text, ItemFormId, values.itemFormId);
+    replace(text, QuestName, values.questName);
+    replace(text, QuestFormId, values.questFormId);
+    replace(text, QuestEditorId, values.questEditorId);
+    return text;
+}
+
 } // namespace
 
+std::string ExpandFindAndResume(std::string text, const AuthorValues& values) {
+    return InSixPasses(std::move(text), values, ReplaceResuming);
+}
+
 std::string ExpandFromStart(std::string text, const AuthorValues& values) {
-    ReplaceFromStart(text, Br, LineFeed);
-    ReplaceFromStart(text, ItemName, values.itemName);
-    ReplaceFromStart(text, ItemFormId, values.itemFormId);
-    ReplaceFromStart(text, QuestName, values.questName);
-    ReplaceFromStart(text, QuestFormId, values.questFormId);
-    ReplaceFromStart(text, QuestEditorId, values.questEditorId);
-    return text;
+    return InSixPasses(std::move(text), values, ReplaceFromStart);
 }

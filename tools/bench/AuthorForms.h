@@ -1,6 +1,6 @@
 // The placeholder expansion written the ways a plugin author usually writes it, to compare ours
-// with: a std::regex per placeholder with std::regex_replace, and a loop of find from the start
-// of the text with std::string::replace. Both run the six passes in the plugin's order.
+// with: a std::regex per placeholder with std::regex_replace, and loops of std::string::find with
+// std::string::replace. All run the six passes in the plugin's order.
 #pragma once
 
 #include <regex>
@@ -25,6 +25,11 @@ std::vector<RegexPass> BuildRegexPasses(const AuthorValues& values);
 
 std::string ExpandWithRegex(std::string text, const std::vector<RegexPass>& passes);
 
-// Each occurrence is looked for from the start of the text again, so a value that holds its own
-// placeholder would never end; the values compared here hold none.
+// The usual loop: each pass finds the next occurrence from just behind the text it inserted, so
+// it gives the plugin's text for any values.
+std::string ExpandFindAndResume(std::string text, const AuthorValues& values);
+
+// Each occurrence is looked for from the start of the text again, which searches what a pass has
+// just inserted: a value that holds its own placeholder would never end; the values compared here
+// hold none.
 std::string ExpandFromStart(std::string text, const AuthorValues& values);

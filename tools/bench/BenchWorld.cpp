@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "GameWorld.h"
+#include "Settings.h"
+#include "SettingsFile.h"
 
 namespace {
 
@@ -81,13 +83,13 @@ std::string LongTemplate() {
         text += cycle[i % 10];
     }
     text += " - held until the quest lets it go.";
-    text.resize(599, '.');
+    text.resize(MaxSettingLength, '.');
     return text;
 }
 
 std::vector<std::string> PoolTemplates() {
     std::vector<std::string> pool;
-    for (int n = 1; n <= 99; ++n) {
+    for (int n = 1; n <= PoolKeys; ++n) {
         char number[16];
         std::snprintf(number, sizeof number, " (template %02d)", n);
         pool.push_back((n % 3 == 0 ? std::string(LineBreakPlaceholder) : std::string()) +
@@ -103,11 +105,11 @@ std::string FullSettingsFile() {
                        "\r\nFallbackMessage=Quest Item!\r\nQuestItemOverrideKey=0x51\r\n"
                        "DetailedLog=1\r\nShowMessageBox=1\r\nPickRandomMessage=1\r\n"
                        "[Random Messages]\r\n";
-    for (int n = 1; n <= 99; ++n) {
+    for (int n = 1; n <= PoolKeys; ++n) {
         char key[16];
-        std::snprintf(key, sizeof key, "Message%02d", n);
+        std::snprintf(key, sizeof key, PoolKeyFormat, n);
         std::string value = std::string(key) + " " + itemName + " of " + questName + " ";
-        value.resize(599, static_cast<char>('a' + n % 26));
+        value.resize(MaxSettingLength, static_cast<char>('a' + n % 26));
         file += std::string(key) + "=" + value + "\r\n";
     }
     return file;

@@ -1,10 +1,10 @@
-// The plugin's benchmark: what a refusal costs end to end through RefusalStubA, the owning quest
-// lookup, the placeholder expansion and the scaling of its six passes, the same expansion written
-// the usual ways, the settings file and the whole start-up with the real DLL, and the DLL's size
-// and what each part of it costs; then the ratios of this run and a check of each performance
-// goal. The refusal, lookup and settings code is linked
-// into this program, so that its heap allocations reach the counter (the DLL allocates through
-// the C runtime, out of the counter's sight); the start-up loads the real DLL.
+// The plugin's benchmark: what a refusal costs end to end through RefusalStubA, against the game's
+// own refusal in the same harness; the owning quest lookup; the placeholder expansion against the
+// same expansion written the usual ways; the scaling of ReplaceAll; the settings file and the
+// whole start-up with the real DLL; the DLL's size and what each part of it costs; then the ratios
+// of this run and a check of each performance goal. The refusal, lookup and settings code is
+// linked into this program, so that its heap allocations reach the counter (the DLL allocates
+// through the C runtime, out of the counter's sight); the start-up loads the real DLL.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -23,6 +23,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include "Allocations.h"
 #include "AuthorForms.h"
 #include "Bench.h"
 #include "BenchWorld.h"
@@ -32,10 +33,12 @@
 #include "GameImage.h"
 #include "MessageDraw.h"
 #include "NoticeText.h"
+#include "OneThreadGame.h"
 #include "OwningQuest.h"
 #include "PatchSites.h"
 #include "PluginHost.h"
 #include "QuietGame.h"
+#include "RefusalHandler.h"
 #include "Settings.h"
 #include "SettingsFile.h"
 #include "UnixPaths.h"
@@ -55,12 +58,16 @@ Id Register(bench::Benchmark benchmark) {
     return Benchmarks.size() - 1;
 }
 
-// A benchmark of op in a loop, with what it needs set up before each repetition.
-template <typename Op> Id Timed(const std::string& name, Op op, std::function<void()> enter = {}) {
+// A benchmark of op in a loop, with what it needs set up before each repetition and taken down
+// after it.
+template <typename Op>
+Id Timed(const std::string& name, Op op, std::function<void()> enter = {},
+         std::function<void()> leave = {}) {
     bench::Benchmark benchmark;
     benchmark.name = name;
     benchmark.loop = bench::Loop(std::move(op));
     benchmark.enter = std::move(enter);
+    benchmark.leave = std::move(leave);
     return Register(std::move(benchmark));
 }
 
@@ -78,6 +85,15 @@ const bench::Result& Of(Id id) {
     std::exit(1);
 }
 
+std::string Format(const char* format, ...) {
+    char text[512];
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    return text;
+}
+
 // The built-in settings, read only.
 const PluginSettings Defaults;
 
@@ -85,6 +101,10 @@ const PluginSettings Defaults;
 constexpr std::size_t ExpansionRoom = 4096;
 
 // ---- A refusal, end to end --------------------------------------------------------------------
+
+// Every refusal row enters the game through the benchmark's harness for one thread, without the
+// test bed's per-thread state; the game's own refusal, unpatched, through the same harness is
+// what of a row is not the plugin's.
 
 constexpr int OverrideKey = 0x47;
 
@@ -125,9 +145,11 @@ void Arm(const RefusalCase& refusal) {
                                reinterpret_cast<const void*>(KeyAlwaysDown));
     }
     sim::Quiet() = {};
+    bench::EnterThroughOneThreadHarness();
 }
 
 void Disarm(const RefusalCase& refusal) {
+    bench::LeaveOneThreadHarness();
     if (refusal.keyDown) {
         sim::UnpatchEntry(Keys);
     }
@@ -135,11 +157,11 @@ void Disarm(const RefusalCase& refusal) {
 
 // The text the game goes on with: what its notice routine showed, or, at the override point,
 // what the stub left in EAX.
-std::string TextReached(const sim::Resumed& resumed) {
-    if (resumed.at == sim::SiteABehindNotice) {
+std::string TextReached(const bench::SiteAExit& exit) {
+    if (exit.at == sim::SiteABehindNotice) {
         return sim::Quiet().lastText ? sim::Quiet().lastText : "";
     }
-    return reinterpret_cast<const char*>(resumed.eax);
+    return exit.eax;
 }
 
 // One refusal is checked first, so that the path timed is the one named: where the game is
@@ -151,43 +173,90 @@ Id Refusal(const std::string& name, const RefusalCase& refusal, std::uintptr_t a
     benchmark.name = name;
     benchmark.enter = [kept] { Arm(*kept); };
     benchmark.leave = [kept] { Disarm(*kept); };
-    benchmark.loop = bench::Loop([entry = refusal.entry] { sim::RefuseAt(sim::SiteA, entry); });
+    benchmark.loop = bench::Loop([entry = refusal.entry] { bench::RefuseAtSiteA(entry); });
 
     Arm(refusal);
-    const sim::Resumed resumed = sim::RefuseAt(sim::SiteA, refusal.entry);
-    if (resumed.at != at || !texts.count(TextReached(resumed))) {
-        Fail("%s: resumed at %08X with '%s'", name.c_str(), resumed.at,
-             TextReached(resumed).c_str());
+    const bench::SiteAExit exit = bench::RefuseAtSiteA(refusal.entry);
+    if (exit.at != at || !texts.count(TextReached(exit))) {
+        Fail("%s: resumed at %08X with '%s'", name.c_str(), exit.at, TextReached(exit).c_str());
     }
     Disarm(refusal);
     return Register(std::move(benchmark));
+}
+
+// The game's own code at site A, unpatched, and its quiet notice routine: what every refusal row
+// holds that is not the plugin's. Entered through the one-thread harness, and through the test
+// bed's, whose per-thread state is what that harness leaves out.
+struct TestBedIds {
+    Id oneThread, perThread;
+};
+
+void UnpatchedGame() {
+    sim::RestoreSiteCode();
+    sim::Quiet() = {};
+}
+
+TestBedIds RegisterTestBed(const InventoryEntry* entry) {
+    UnpatchedGame();
+    bench::EnterThroughOneThreadHarness();
+    const bench::SiteAExit exit = bench::RefuseAtSiteA(entry);
+    bench::LeaveOneThreadHarness();
+    if (exit.at != sim::SiteABehindNotice || TextReached(exit) != sim::GameNoticeText ||
+        sim::RefuseAt(sim::SiteA, entry).at != sim::SiteABehindNotice) {
+        Fail("the unpatched game did not show its own notice");
+    }
+    TestBedIds ids;
+    ids.oneThread = Timed(
+        "Game's own refusal, unpatched: one-thread harness",
+        [entry] { bench::RefuseAtSiteA(entry); },
+        [] {
+            UnpatchedGame();
+            bench::EnterThroughOneThreadHarness();
+        },
+        bench::LeaveOneThreadHarness);
+    ids.perThread = Timed(
+        "Game's own refusal, unpatched: test bed's harness (per-thread state)",
+        [entry] { sim::RefuseAt(sim::SiteA, entry); }, UnpatchedGame);
+    return ids;
 }
 
 struct RefusalIds {
     Id defaultTemplate, longTemplate, pool, sixPasses, fallback, nullEntry, overrideDown, keyUp;
 };
 
-// A template that the one scan cannot expand: the "{" in front of the quest's name could become
+// A template that the one read cannot expand: the "{" in front of the quest's name could become
 // a placeholder with what is inserted behind it, so the six passes run, with their working texts.
 std::string SixPassTemplate() {
     return std::string(ItemNamePlaceholder) + " locked by: {" + std::string(QuestNamePlaceholder) +
            "}";
 }
 
-RefusalIds RegisterRefusals(const BenchWorld& world) {
-    sim::QuietenGameRoutines();
-    const AuthorValues values = WorldValues();
-    const std::set<std::string> fallback = {std::string(Defaults.FallbackMessage)};
-    const std::string notice = ExpandFromStart(std::string(Defaults.Message), values);
-    RefusalIds ids;
+// The pool's draws before the timing must show many of its entries: every draw chooses anew.
+void CheckPoolDraws(const RefusalCase& pool, const InventoryEntry* entry) {
+    SeedMessageDraw(20261222);
+    Arm(pool);
+    std::set<std::string> seen;
+    for (int i = 0; i < 500; ++i) {
+        bench::RefuseAtSiteA(entry);
+        seen.insert(sim::Quiet().lastText);
+    }
+    Disarm(pool);
+    if (seen.size() < 90) {
+        Fail("500 draws from the pool showed only %zu of its entries", seen.size());
+    }
+}
 
+// The rows that compose a notice.
+void RegisterComposedRefusals(const BenchWorld& world, RefusalIds& ids) {
+    const AuthorValues values = WorldValues();
+    const std::string notice = ExpandFindAndResume(std::string(Defaults.Message), values);
+    const std::size_t noticeLimit = NoticeBufferSize - 1;
     ids.defaultTemplate = Refusal("Refusal via RefusalStubA: default template", {world.held},
                                   sim::SiteABehindNotice, {notice});
-
     ids.longTemplate =
-        Refusal("Refusal: 599-byte template, 50 placeholders", {world.held, LongTemplate()},
-                sim::SiteABehindNotice, {ExpandFromStart(LongTemplate(), values).substr(0, 599)});
-
+        Refusal(Format("Refusal: %zu-byte template, 50 placeholders", MaxSettingLength),
+                {world.held, LongTemplate()}, sim::SiteABehindNotice,
+                {ExpandFindAndResume(LongTemplate(), values).substr(0, noticeLimit)});
     ids.sixPasses = Refusal("Refusal: template for the six passes (\"{{quest name}}\")",
                             {world.held, SixPassTemplate()}, sim::SiteABehindNotice,
                             {ExpandWithRegex(SixPassTemplate(), BuildRegexPasses(values))});
@@ -196,21 +265,18 @@ RefusalIds RegisterRefusals(const BenchWorld& world) {
     pool.pool = PoolTemplates();
     std::set<std::string> poolTexts;
     for (const std::string& entry : pool.pool) {
-        poolTexts.insert(ExpandFromStart(entry, values));
+        poolTexts.insert(ExpandFindAndResume(entry, values));
     }
-    SeedMessageDraw(20261222);
-    // Every draw chooses anew: the refusals before the timing must show many of the entries.
-    Arm(pool);
-    std::set<std::string> seen;
-    for (int i = 0; i < 500; ++i) {
-        sim::RefuseAt(sim::SiteA, world.held);
-        seen.insert(sim::Quiet().lastText);
-    }
-    if (seen.size() < 90) {
-        Fail("500 draws from the pool showed only %zu of its entries", seen.size());
-    }
+    CheckPoolDraws(pool, world.held);
     ids.pool =
         Refusal("Refusal: pool draw from 99 entries", pool, sim::SiteABehindNotice, poolTexts);
+}
+
+RefusalIds RegisterRefusals(const BenchWorld& world) {
+    sim::QuietenGameRoutines();
+    const std::set<std::string> fallback = {std::string(Defaults.FallbackMessage)};
+    RefusalIds ids;
+    RegisterComposedRefusals(world, ids);
 
     ids.fallback = Refusal("Refusal: fallback, no quest holds the item", {world.unheld},
                            sim::SiteABehindNotice, fallback);
@@ -225,7 +291,8 @@ RefusalIds RegisterRefusals(const BenchWorld& world) {
     // every composed notice.
     withKey.keyDown = false;
     ids.keyUp = Refusal("Refusal: override key up (Wine's GetAsyncKeyState)", withKey,
-                        sim::SiteABehindNotice, {notice});
+                        sim::SiteABehindNotice,
+                        {ExpandFindAndResume(std::string(Defaults.Message), WorldValues())});
     return ids;
 }
 
@@ -246,15 +313,15 @@ void UseDefaults() {
 // Into a buffer of the size of the game's, as the refusal handler composes.
 Id Composition(const BenchWorld& world) {
     UseDefaults();
-    const std::string expected = ExpandFromStart(std::string(Defaults.Message), WorldValues());
-    char notice[600];
+    const std::string expected = ExpandFindAndResume(std::string(Defaults.Message), WorldValues());
+    char notice[NoticeBufferSize];
     if (!ComposeNotice(world.item, world.owner, notice, sizeof notice - 1) || notice != expected) {
         Fail("ComposeNotice did not give '%s'", expected.c_str());
     }
     return Timed(
         "ComposeNotice: default template",
         [&world] {
-            char notice[600];
+            char notice[NoticeBufferSize];
             bench::DoNotOptimize(ComposeNotice(world.item, world.owner, notice, sizeof notice - 1));
             bench::DoNotOptimize(notice);
         },
@@ -264,18 +331,49 @@ Id Composition(const BenchWorld& world) {
 // ---- The expansion, ours against the usual forms -----------------------------------------------
 
 struct ExpansionIds {
-    Id ours, sixPasses, regex, fromStart;
+    Id ours, sixPasses, regex, resume, fromStart;
 };
 
-// The template expanded by ExpandTemplate, whole.
-std::string Expanded(const std::string& templateText, const NoticeValues& values) {
+using Expansion = std::optional<std::size_t> (*)(std::string_view, const NoticeValues&, char*,
+                                                 std::size_t);
+
+// The template expanded whole, and how many allocations that took.
+std::string Expanded(Expansion expand, const std::string& templateText, const NoticeValues& values,
+                     std::size_t* allocated) {
     char out[ExpansionRoom];
-    const std::optional<std::size_t> written =
-        ExpandTemplate(templateText, values, out, sizeof out);
+    const std::size_t before = allocations::Count();
+    const std::optional<std::size_t> written = expand(templateText, values, out, sizeof out);
+    *allocated = allocations::Count() - before;
     if (!written || *written == sizeof out) {
-        Fail("ExpandTemplate gave no text, or one that fills its room");
+        Fail("an expansion gave no text, or one that fills its room");
     }
     return std::string(out, *written);
+}
+
+// The template expands to the same text every way, and in one read: without working texts.
+void CheckExpansions(const std::string& label, const std::string& text,
+                     const AuthorValues& values) {
+    const NoticeValues view = ViewOf(values);
+    std::size_t allocated, allocatedBySixPasses;
+    const std::string ours = Expanded(ExpandTemplate, text, view, &allocated);
+    if (allocated != 0) {
+        Fail("%s: ExpandTemplate took memory, as only the six passes need it", label.c_str());
+    }
+    if (Expanded(ExpandInSixPasses, text, view, &allocatedBySixPasses) != ours) {
+        Fail("%s: the six passes gave another text than ExpandTemplate", label.c_str());
+    }
+    if (ExpandWithRegex(text, BuildRegexPasses(values)) != ours) {
+        Fail("%s: std::regex_replace gave another text than ExpandTemplate", label.c_str());
+    }
+    if (ExpandFindAndResume(text, values) != ours || ExpandFromStart(text, values) != ours) {
+        Fail("%s: find and replace gave another text than ExpandTemplate", label.c_str());
+    }
+}
+
+template <Expansion expand> void ExpandInto(const std::string& text, const NoticeValues& values) {
+    char out[ExpansionRoom];
+    bench::DoNotOptimize(expand(text, values, out, sizeof out));
+    bench::DoNotOptimize(out);
 }
 
 ExpansionIds Expansions(const std::string& label, const std::string& templateText) {
@@ -284,34 +382,19 @@ ExpansionIds Expansions(const std::string& label, const std::string& templateTex
     const auto view = std::make_shared<const NoticeValues>(ViewOf(*values));
     const auto passes = std::make_shared<const std::vector<RegexPass>>(BuildRegexPasses(*values));
     const auto text = std::make_shared<const std::string>(templateText);
+    CheckExpansions(label, *text, *values);
 
-    const std::string ours = Expanded(*text, *view);
-    if (!ExpandsInOnePass(*text, *view)) {
-        Fail("%s: the template does not expand in one scan", label.c_str());
-    }
-    ByteString sixPasses;
-    if (!ExpandInSixPasses(*text, *view, sixPasses) || sixPasses != ours) {
-        Fail("%s: the six passes gave another text than ExpandTemplate", label.c_str());
-    }
-    if (ExpandWithRegex(*text, *passes) != ours) {
-        Fail("%s: std::regex_replace gave another text than ExpandTemplate", label.c_str());
-    }
-    if (ExpandFromStart(*text, *values) != ours) {
-        Fail("%s: find and replace gave another text than ExpandTemplate", label.c_str());
-    }
     ExpansionIds ids;
-    ids.ours = Timed(label + ": ExpandTemplate (one scan)", [text, view] {
-        char out[ExpansionRoom];
-        bench::DoNotOptimize(ExpandTemplate(*text, *view, out, sizeof out));
-        bench::DoNotOptimize(out);
-    });
-    ids.sixPasses = Timed(label + ": the six passes (ReplaceAll)", [text, view] {
-        ByteString result;
-        bench::DoNotOptimize(ExpandInSixPasses(*text, *view, result));
-    });
+    ids.ours = Timed(label + ": ExpandTemplate (one read)",
+                     [text, view] { ExpandInto<ExpandTemplate>(*text, *view); });
+    ids.sixPasses = Timed(label + ": the six passes (ReplaceAll)",
+                          [text, view] { ExpandInto<ExpandInSixPasses>(*text, *view); });
     ids.regex = Timed(label + ": std::regex_replace",
                       [text, passes] { bench::DoNotOptimize(ExpandWithRegex(*text, *passes)); });
-    ids.fromStart = Timed(label + ": find from start + replace", [text, values] {
+    ids.resume = Timed(label + ": find and resume + replace", [text, values] {
+        bench::DoNotOptimize(ExpandFindAndResume(*text, *values));
+    });
+    ids.fromStart = Timed(label + ": find from start after each replace", [text, values] {
         bench::DoNotOptimize(ExpandFromStart(*text, *values));
     });
     return ids;
@@ -437,7 +520,8 @@ Id SettingsLoad(const std::string& name, const std::vector<std::string>& folders
     };
     auto check = load;
     check();
-    if (MessagePool.size() != poolEntries || (poolEntries && MessagePool[0].size() != 599)) {
+    if (MessagePool.size() != poolEntries ||
+        (poolEntries && MessagePool[0].size() != MaxSettingLength)) {
         Fail("%s: the pool holds %zu entries", name.c_str(), MessagePool.size());
     }
     UseDefaults();
@@ -507,33 +591,7 @@ Id StartUps(const std::string& name, const std::string& dll,
     return Register(std::move(benchmark));
 }
 
-// ---- The summary -------------------------------------------------------------------------------
-
-int Missed = 0;
-
-void Goal(bool met, const char* goal, const std::string& figure, const char* reason) {
-    std::printf("%-6s %s: %s\n", met ? "met" : "MISSED", goal, figure.c_str());
-    if (!met) {
-        ++Missed;
-        std::printf("       why: %s\n", reason);
-    }
-}
-
-std::string Format(const char* format, ...) {
-    char text[512];
-    std::va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    return text;
-}
-
-std::string FrameShare(const bench::Result& result) {
-    constexpr double FrameNanoseconds = 1e9 / 60.0;
-    return Format("%-52s %10s = %.4f%% of a frame", result.name.c_str(),
-                  bench::FormatTime(result.median).c_str(),
-                  100.0 * result.median / FrameNanoseconds);
-}
+// ---- The run --------------------------------------------------------------------------------
 
 void ParseOptions(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -559,178 +617,267 @@ std::string ReadBuildFile(const char* unixPath) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-} // namespace
+// The DLL as built, with the parts that its linker map shows.
+struct DllFacts {
+    std::string path;
+    std::uintmax_t size;
+    std::vector<DllPart> parts;
+};
 
-int main(int argc, char** argv) {
-    ParseOptions(argc, argv);
-    sim::InitGameImage();
-    const BenchWorld world = BuildWorld();
-    const std::string dll = sim::WindowsPathOf(TAMSORREL_DLL);
+DllFacts ReadDll() {
+    DllFacts dll{sim::WindowsPathOf(TAMSORREL_DLL), 0, {}};
     std::error_code error;
-    const std::uintmax_t dllSize = std::filesystem::file_size(dll, error);
+    dll.size = std::filesystem::file_size(dll.path, error);
     if (error) {
-        Fail("cannot read the size of %s", dll.c_str());
+        Fail("cannot read the size of %s", dll.path.c_str());
     }
-    const std::vector<DllPart> dllParts = DllParts(sim::WindowsPathOf(TAMSORREL_DLL_MAP), dllSize);
-    if (dllParts.size() < 2) {
+    dll.parts = DllParts(sim::WindowsPathOf(TAMSORREL_DLL_MAP), dll.size);
+    if (dll.parts.size() < 2) {
         Fail("cannot read the linker map %s", TAMSORREL_DLL_MAP);
     }
-    std::filesystem::remove_all(Scratch());
-    std::filesystem::create_directories(Scratch());
+    return dll;
+}
 
-    const RefusalIds refusals = RegisterRefusals(world);
-    const Id lookup = Lookup("FindOwningQuest: realistic entry", world.held, world.owner);
-    const Id largeLookup =
-        Lookup("FindOwningQuest: 100 lists, 1,000 alias instances", world.large, world.owner);
-    const Id composed = Composition(world);
-    const ExpansionIds defaultExpansion =
-        Expansions("Expand default template", std::string(Defaults.Message));
-    const ExpansionIds longExpansion =
-        Expansions("Expand 599 bytes, 50 placeholders", LongTemplate());
-    const ScalingIds scaling = RegisterReplaceAll();
+// Every benchmark of the run, by its place in the list.
+struct Registered {
+    RefusalIds refusals;
+    TestBedIds testBed;
+    Id lookup, largeLookup, composed;
+    ExpansionIds defaultExpansion, longExpansion;
+    ScalingIds scaling;
+    Id settingsNone, settingsFull, startNone, startShipped, startFull;
+};
+
+void RegisterSettingsAndStartUps(const std::string& dll, Registered& ids) {
     const std::string file = FullSettingsFile();
     const std::string shipped = ReadBuildFile(TAMSORREL_SHIPPED_SETTINGS);
-    const std::vector<std::string> fullFolders = GameFolders("full", &file);
-    const std::vector<std::string> emptyFolders = GameFolders("absent", nullptr);
-    const Id settingsNone = SettingsLoad("LoadSettings: no settings file", emptyFolders, 0);
-    const Id settingsFull =
-        SettingsLoad("LoadSettings: all keys, 99 entries of 599 bytes", fullFolders, 99);
+    ids.settingsNone =
+        SettingsLoad("LoadSettings: no settings file", GameFolders("absent", nullptr), 0);
+    ids.settingsFull = SettingsLoad(Format("LoadSettings: all keys, %zu entries of %zu bytes",
+                                           MaxPoolEntries, MaxSettingLength),
+                                    GameFolders("full", &file), MaxPoolEntries);
     // Folders of their own, so that no load of the settings above has left a file in the
     // profile reader's cache for a start-up.
-    const Id startNone =
+    ids.startNone =
         StartUps("Start-up, real DLL: no settings file", dll, GameFolders("start-absent", nullptr));
-    const Id startShipped = StartUps("Start-up, real DLL: the shipped settings file", dll,
-                                     GameFolders("start-shipped", &shipped));
-    const Id startFull =
+    ids.startShipped = StartUps("Start-up, real DLL: the shipped settings file", dll,
+                                GameFolders("start-shipped", &shipped));
+    ids.startFull =
         StartUps("Start-up, real DLL: full 99-entry pool", dll, GameFolders("start-full", &file));
+}
 
-    Results = bench::Run(Benchmarks, Options);
+Registered RegisterAll(const BenchWorld& world, const std::string& dll) {
+    Registered ids;
+    ids.refusals = RegisterRefusals(world);
+    ids.testBed = RegisterTestBed(world.held);
+    ids.lookup = Lookup("FindOwningQuest: realistic entry", world.held, world.owner);
+    ids.largeLookup =
+        Lookup("FindOwningQuest: 100 lists, 1,000 alias instances", world.large, world.owner);
+    ids.composed = Composition(world);
+    ids.defaultExpansion = Expansions("Expand default template", std::string(Defaults.Message));
+    ids.longExpansion =
+        Expansions(Format("Expand %zu bytes, 50 placeholders", MaxSettingLength), LongTemplate());
+    ids.scaling = RegisterReplaceAll();
+    RegisterSettingsAndStartUps(dll, ids);
+    return ids;
+}
 
-    std::printf("Time per operation: %d repetitions, run in rounds of one repetition of each "
-                "benchmark in shuffled order; the iterations of one repetition are calibrated to "
-                "%.0f ms at least. Start-ups: one per repetition.\n\n",
-                Options.repetitions, Options.minSeconds * 1e3);
-    bench::PrintTable(Results);
+// ---- The summary -------------------------------------------------------------------------------
 
-    const auto speedup = [](const ExpansionIds& ids, Id other) {
-        return Of(other).median / Of(ids.ours).median;
-    };
-    std::printf("\nRatios in this run (of medians)\n");
-    for (const auto& [label, ids] : {std::pair{"default template", defaultExpansion},
-                                     std::pair{"599 bytes/50 placeholders", longExpansion}}) {
-        std::printf("  ExpandTemplate speed-up, %s: %.1fx over std::regex_replace, %.2fx over "
-                    "find from start + replace, %.2fx over its own six passes\n",
-                    label, speedup(ids, ids.regex), speedup(ids, ids.fromStart),
-                    speedup(ids, ids.sixPasses));
+// A refusal row less the game's own refusal through the same harness: what the plugin adds.
+double PluginShare(const Registered& ids, Id refusal) {
+    return Of(refusal).median - Of(ids.testBed.oneThread).median;
+}
+
+double ComposedOverFallback(const Registered& ids) {
+    return PluginShare(ids, ids.refusals.defaultTemplate) / PluginShare(ids, ids.refusals.fallback);
+}
+
+// How many times faster ExpandTemplate is than another form.
+double Speedup(const ExpansionIds& ids, Id other) {
+    return Of(other).median / Of(ids.ours).median;
+}
+
+void PrintExpansionRatios(const Registered& ids) {
+    const std::string longLabel = Format("%zu bytes/50 placeholders", MaxSettingLength);
+    for (const auto& [label, expansion] :
+         {std::pair{std::string("default template"), ids.defaultExpansion},
+          std::pair{longLabel, ids.longExpansion}}) {
+        std::printf("  ExpandTemplate, %s: %.2fx over find and resume, %.2fx over find from start "
+                    "after each replace, %.2fx over its own six passes, %.1fx over "
+                    "std::regex_replace\n",
+                    label.c_str(), Speedup(expansion, expansion.resume),
+                    Speedup(expansion, expansion.fromStart),
+                    Speedup(expansion, expansion.sixPasses), Speedup(expansion, expansion.regex));
     }
-    const double composedOverFallback =
-        Of(refusals.defaultTemplate).median / Of(refusals.fallback).median;
-    std::printf("  Refusal, default template against a refusal that finds no quest: %.2fx\n",
-                composedOverFallback);
-    // The time per byte of each size against that of 1 KB, for one series.
-    const auto linearity = [&scaling](const std::vector<Id>& series) {
-        std::vector<double> ratios;
-        const double first = Of(series[0]).median / static_cast<double>(scaling.sizes[0]);
-        for (std::size_t i = 0; i < series.size(); ++i) {
-            ratios.push_back(Of(series[i]).median / static_cast<double>(scaling.sizes[i]) / first);
-        }
-        return ratios;
-    };
-    const std::vector<double> inPlaceRatios = linearity(scaling.inPlace);
-    const std::vector<double> longerRatios = linearity(scaling.longer);
+}
+
+void PrintRefusalRatios(const Registered& ids) {
+    const RefusalIds& r = ids.refusals;
+    std::printf("  The plugin's share of a refusal, the row less the game's own refusal (%s):\n",
+                bench::FormatTime(Of(ids.testBed.oneThread).median).c_str());
+    for (Id id : {r.defaultTemplate, r.longTemplate, r.pool, r.sixPasses, r.fallback, r.nullEntry,
+                  r.overrideDown, r.keyUp}) {
+        std::printf("    %-56s %10s\n", Of(id).name.c_str(),
+                    bench::FormatTime(PluginShare(ids, id)).c_str());
+    }
+    std::printf("  Refusal, default template against a refusal that finds no quest: %.2fx (the "
+                "plugin's shares), %.2fx (the rows)\n",
+                ComposedOverFallback(ids), Of(r.defaultTemplate).median / Of(r.fallback).median);
+    std::printf(
+        "  The test bed's per-thread state: %s per refusal (the game's own refusal through "
+        "its harness, less through the one-thread harness)\n",
+        bench::FormatTime(Of(ids.testBed.perThread).median - Of(ids.testBed.oneThread).median)
+            .c_str());
+}
+
+// The time per byte of each size against that of 1 KB, for one series.
+std::vector<double> Linearity(const ScalingIds& scaling, const std::vector<Id>& series) {
+    std::vector<double> ratios;
+    const double first = Of(series[0]).median / static_cast<double>(scaling.sizes[0]);
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        ratios.push_back(Of(series[i]).median / static_cast<double>(scaling.sizes[i]) / first);
+    }
+    return ratios;
+}
+
+void PrintScalingRatios(const ScalingIds& scaling) {
+    const std::vector<double> inPlace = Linearity(scaling, scaling.inPlace);
+    const std::vector<double> longer = Linearity(scaling, scaling.longer);
     for (std::size_t i = 0; i < scaling.sizes.size(); ++i) {
-        std::printf(
-            "  ReplaceAll %5zu KB, there and back: same length %.3f ns/byte, %.2fx linear; "
-            "longer %.3f ns/byte, %.2fx linear (time per byte against 1 KB)\n",
-            scaling.sizes[i] / 1024,
-            Of(scaling.inPlace[i]).median / static_cast<double>(scaling.sizes[i]), inPlaceRatios[i],
-            Of(scaling.longer[i]).median / static_cast<double>(scaling.sizes[i]), longerRatios[i]);
+        const double bytes = static_cast<double>(scaling.sizes[i]);
+        std::printf("  ReplaceAll %5zu KB, there and back: same length %.3f ns/byte, %.2fx linear; "
+                    "longer %.3f ns/byte, %.2fx linear (time per byte against 1 KB)\n",
+                    scaling.sizes[i] / 1024, Of(scaling.inPlace[i]).median / bytes, inPlace[i],
+                    Of(scaling.longer[i]).median / bytes, longer[i]);
     }
     const double firstTouch = Of(scaling.freshBlock).median - Of(scaling.keptBlock).median;
-    const double largestLonger = Of(scaling.longer.back()).median;
-    const double untouchedRatio = (largestLonger - firstTouch) /
+    const double untouchedRatio = (Of(scaling.longer.back()).median - firstTouch) /
                                   static_cast<double>(scaling.sizes.back()) /
                                   (Of(scaling.longer[0]).median / 1024.0);
     std::printf("  ReplaceAll  1024 KB, longer, less the first touch of its new result block (%s): "
                 "%.2fx linear\n",
                 bench::FormatTime(firstTouch).c_str(), untouchedRatio);
+}
+
+void PrintRatios(const Registered& ids) {
+    std::printf("\nRatios in this run (of medians)\n");
+    PrintExpansionRatios(ids);
+    PrintRefusalRatios(ids);
+    PrintScalingRatios(ids.scaling);
     std::printf("  FindOwningQuest, 100 lists/1,000 instances against the realistic entry: "
                 "%.1fx\n",
-                Of(largeLookup).median / Of(lookup).median);
+                Of(ids.largeLookup).median / Of(ids.lookup).median);
     std::printf("  LoadSettings, full file against none: %.1fx\n",
-                Of(settingsFull).median / Of(settingsNone).median);
+                Of(ids.settingsFull).median / Of(ids.settingsNone).median);
     std::printf("  Start-up, shipped settings file against none: %.1fx\n",
-                Of(startShipped).median / Of(startNone).median);
+                Of(ids.startShipped).median / Of(ids.startNone).median);
     std::printf("  Start-up, full 99-entry pool against no settings file: %.1fx\n",
-                Of(startFull).median / Of(startNone).median);
+                Of(ids.startFull).median / Of(ids.startNone).median);
+}
 
-    std::printf("\nDLL: %s, %ju bytes; its parts, from the linker map beside it:\n\n", dll.c_str(),
-                dllSize);
+void PrintDll(const DllFacts& dll) {
+    std::printf("\nDLL: %s, %ju bytes; its parts, from the linker map beside it:\n\n",
+                dll.path.c_str(), dll.size);
     std::printf("| %-40s | %6s |\n|%s|-------:|\n", "Part", "Bytes", std::string(42, '-').c_str());
-    for (const DllPart& part : dllParts) {
+    for (const DllPart& part : dll.parts) {
         std::printf("| %-40s | %6ju |\n", part.name.c_str(), part.bytes);
     }
+}
 
+std::string FrameShare(const bench::Result& result) {
+    constexpr double FrameNanoseconds = 1e9 / 60.0;
+    return Format("%-56s %10s = %.4f%% of a frame", result.name.c_str(),
+                  bench::FormatTime(result.median).c_str(),
+                  100.0 * result.median / FrameNanoseconds);
+}
+
+void PrintFrameShares(const RefusalIds& r) {
     std::printf("\nA refusal against a 60 Hz frame (16.7 ms)\n");
-    for (Id id : {refusals.defaultTemplate, refusals.longTemplate, refusals.pool,
-                  refusals.sixPasses, refusals.fallback, refusals.overrideDown, refusals.keyUp}) {
+    for (Id id : {r.defaultTemplate, r.longTemplate, r.pool, r.sixPasses, r.fallback,
+                  r.overrideDown, r.keyUp}) {
         std::printf("  %s\n", FrameShare(Of(id)).c_str());
     }
+}
 
-    std::printf("\nGoals\n");
-    Goal(Of(lookup).allocations == 0 && Of(largeLookup).allocations == 0,
+// ---- The goals ---------------------------------------------------------------------------------
+
+int Goals = 0, Missed = 0;
+
+void Goal(bool met, const std::string& goal, const std::string& figure, const char* reason) {
+    ++Goals;
+    std::printf("%-6s %s: %s\n", met ? "met" : "MISSED", goal.c_str(), figure.c_str());
+    if (!met) {
+        ++Missed;
+        std::printf("       why: %s\n", reason);
+    }
+}
+
+void CheckAllocationGoals(const Registered& ids) {
+    const RefusalIds& r = ids.refusals;
+    Goal(Of(ids.lookup).allocations == 0 && Of(ids.largeLookup).allocations == 0,
          "0 allocations in the lookup",
-         Format("%.2f and %.2f per lookup", Of(lookup).allocations, Of(largeLookup).allocations),
+         Format("%.2f and %.2f per lookup", Of(ids.lookup).allocations,
+                Of(ids.largeLookup).allocations),
          "FindOwningQuest allocated; it is to read the game's records in place and nothing else");
-    Goal(Of(refusals.fallback).allocations == 0 && Of(refusals.nullEntry).allocations == 0,
+    Goal(Of(r.fallback).allocations == 0 && Of(r.nullEntry).allocations == 0,
          "0 allocations on the fallback path",
-         Format("%.2f (no quest), %.2f (null entry) per refusal", Of(refusals.fallback).allocations,
-                Of(refusals.nullEntry).allocations),
+         Format("%.2f (no quest), %.2f (null entry) per refusal", Of(r.fallback).allocations,
+                Of(r.nullEntry).allocations),
          "the fallback path made a text instead of handing back the setting's own characters");
-    Goal(Of(refusals.overrideDown).allocations == 0, "0 allocations on the override path",
-         Format("%.2f per refusal", Of(refusals.overrideDown).allocations),
+    Goal(Of(r.overrideDown).allocations == 0, "0 allocations on the override path",
+         Format("%.2f per refusal", Of(r.overrideDown).allocations),
          "the override path made a text instead of handing back the setting's own characters");
-    const double oneScanAllocations =
-        Of(refusals.defaultTemplate).allocations + Of(refusals.longTemplate).allocations +
-        Of(refusals.pool).allocations + Of(composed).allocations +
-        Of(defaultExpansion.ours).allocations + Of(longExpansion.ours).allocations;
-    Goal(oneScanAllocations == 0, "0 allocations wherever the notice is composed in one scan",
-         Format("%.2f (default template), %.2f (599 bytes), %.2f (pool) per refusal; %.2f per "
+    const Id oneRead[] = {r.defaultTemplate,         r.longTemplate,        r.pool, ids.composed,
+                          ids.defaultExpansion.ours, ids.longExpansion.ours};
+    double allocated = 0;
+    for (Id id : oneRead) {
+        allocated += Of(id).allocations;
+    }
+    Goal(allocated == 0, "0 allocations wherever the notice is composed in one read",
+         Format("%.2f (default template), %.2f (%zu bytes), %.2f (pool) per refusal; %.2f per "
                 "ComposeNotice; %.2f and %.2f per ExpandTemplate",
-                Of(refusals.defaultTemplate).allocations, Of(refusals.longTemplate).allocations,
-                Of(refusals.pool).allocations, Of(composed).allocations,
-                Of(defaultExpansion.ours).allocations, Of(longExpansion.ours).allocations),
-         "a notice that the one scan composes made a working text");
-    Goal(composedOverFallback <= 5,
-         "a refusal with the default template at most 5x one that finds no quest",
-         Format("%.2fx (%s against %s)", composedOverFallback,
-                bench::FormatTime(Of(refusals.defaultTemplate).median).c_str(),
-                bench::FormatTime(Of(refusals.fallback).median).c_str()),
+                Of(r.defaultTemplate).allocations, Of(r.longTemplate).allocations, MaxSettingLength,
+                Of(r.pool).allocations, Of(ids.composed).allocations,
+                Of(ids.defaultExpansion.ours).allocations, Of(ids.longExpansion.ours).allocations),
+         "a notice that the one read composes made a working text");
+}
+
+void CheckSpeedGoals(const Registered& ids) {
+    const char* slower =
+        "ExpandTemplate has slowed down, or the machine was busy during its repetitions (see CV)";
+    const RefusalIds& r = ids.refusals;
+    Goal(ComposedOverFallback(ids) <= 4,
+         "a refusal with the default template at most 4x one that finds no quest, the plugin's "
+         "shares",
+         Format("%.2fx (%s against %s)", ComposedOverFallback(ids),
+                bench::FormatTime(PluginShare(ids, r.defaultTemplate)).c_str(),
+                bench::FormatTime(PluginShare(ids, r.fallback)).c_str()),
          "composing the notice has slowed down, or the machine was busy (see CV)");
-    const double defaultOverFromStart = speedup(defaultExpansion, defaultExpansion.fromStart);
-    Goal(defaultOverFromStart >= 1.5,
-         "expansion at least 1.5x find from start + replace, default template",
-         Format("%.2fx", defaultOverFromStart),
-         "ExpandTemplate has slowed down, or the machine was busy during its repetitions (see CV)");
-    const double longOverFromStart = speedup(longExpansion, longExpansion.fromStart);
-    Goal(longOverFromStart >= 3,
-         "expansion at least 3x find from start + replace, 599 bytes/50 placeholders",
-         Format("%.2fx", longOverFromStart),
-         "ExpandTemplate has slowed down, or the machine was busy during its repetitions (see CV)");
-    const double regexSpeedup = std::min(speedup(defaultExpansion, defaultExpansion.regex),
-                                         speedup(longExpansion, longExpansion.regex));
-    Goal(regexSpeedup >= 20, "expansion at least 20x std::regex_replace, both templates",
-         Format("%.1fx and %.1fx", speedup(defaultExpansion, defaultExpansion.regex),
-                speedup(longExpansion, longExpansion.regex)),
-         "ExpandTemplate has slowed down, or the machine was busy during its repetitions (see CV)");
+    const double defaultOverResume = Speedup(ids.defaultExpansion, ids.defaultExpansion.resume);
+    Goal(defaultOverResume >= 1.5,
+         "expansion at least 1.5x find and resume + replace, default template",
+         Format("%.2fx", defaultOverResume), slower);
+    const double longOverResume = Speedup(ids.longExpansion, ids.longExpansion.resume);
+    Goal(longOverResume >= 2.5,
+         Format("expansion at least 2.5x find and resume + replace, %zu bytes/50 placeholders",
+                MaxSettingLength),
+         Format("%.2fx", longOverResume), slower);
+    const double defaultOverRegex = Speedup(ids.defaultExpansion, ids.defaultExpansion.regex);
+    const double longOverRegex = Speedup(ids.longExpansion, ids.longExpansion.regex);
+    Goal(std::min(defaultOverRegex, longOverRegex) >= 20,
+         "expansion at least 20x std::regex_replace, both templates",
+         Format("%.1fx and %.1fx", defaultOverRegex, longOverRegex), slower);
+}
+
+void CheckScalingGoal(const ScalingIds& scaling) {
+    const std::vector<double> inPlace = Linearity(scaling, scaling.inPlace);
+    const std::vector<double> longer = Linearity(scaling, scaling.longer);
     double worstRatio = 0;
     std::string worst;
-    for (std::size_t i = 1; i < scaling.sizes.size(); ++i) {
-        if (scaling.sizes[i] > 256 * 1024) {
-            continue;
-        }
+    for (std::size_t i = 1; i < scaling.sizes.size() && scaling.sizes[i] <= 256 * 1024; ++i) {
         for (const auto& [series, ratio] :
-             {std::pair{"same length", inPlaceRatios[i]}, std::pair{"longer", longerRatios[i]}}) {
+             {std::pair{"same length", inPlace[i]}, std::pair{"longer", longer[i]}}) {
             if (ratio > worstRatio) {
                 worstRatio = ratio;
                 worst = Format("%s at %zu KB", series, scaling.sizes[i] / 1024);
@@ -740,8 +887,39 @@ int main(int argc, char** argv) {
     Goal(worstRatio <= 1.1, "ReplaceAll at most 1.1x the time per byte of 1 KB, up to 256 KB",
          Format("%.2fx at worst (%s)", worstRatio, worst.c_str()),
          "ReplaceAll's time per byte grows with the text, or the machine was busy (see CV)");
-    Goal(dllSize <= 32 * 1024, "DLL at most 32 KB (32,768 bytes)", Format("%ju bytes", dllSize),
+}
+
+void CheckGoals(const Registered& ids, const DllFacts& dll) {
+    std::printf("\nGoals\n");
+    CheckAllocationGoals(ids);
+    CheckSpeedGoals(ids);
+    CheckScalingGoal(ids.scaling);
+    Goal(dll.size <= 32 * 1024, "DLL at most 32 KB (32,768 bytes)", Format("%ju bytes", dll.size),
          "the DLL has grown; the parts above show what each part brings");
-    std::printf("%d of 10 goals missed\n", Missed);
+    std::printf("%d of %d goals missed\n", Missed, Goals);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ParseOptions(argc, argv);
+    sim::InitGameImage();
+    const BenchWorld world = BuildWorld();
+    const DllFacts dll = ReadDll();
+    std::filesystem::remove_all(Scratch());
+    std::filesystem::create_directories(Scratch());
+    const Registered ids = RegisterAll(world, dll.path);
+
+    Results = bench::Run(Benchmarks, Options);
+
+    std::printf("Time per operation: %d repetitions, run in rounds of one repetition of each "
+                "benchmark in shuffled order; the iterations of one repetition are calibrated to "
+                "%.0f ms at least. Start-ups: one per repetition.\n\n",
+                Options.repetitions, Options.minSeconds * 1e3);
+    bench::PrintTable(Results);
+    PrintRatios(ids);
+    PrintDll(dll);
+    PrintFrameShares(ids.refusals);
+    CheckGoals(ids, dll);
     return 0;
 }

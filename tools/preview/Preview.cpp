@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -419,14 +420,19 @@ std::vector<std::string> GameReadsOtherwise(const PluginReading& game, const Plu
     return lines;
 }
 
-} // namespace
+// --- The steps of a run, in the order in which main takes them ---
 
-int main(int argc, char** argv) {
-    // Line ends as written, on a Windows console and through Wine alike.
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-
+// What a run works on: the command line, where it led, the settings file's bytes and the plugin.
+struct Inputs {
     Options options;
+    Place place;
+    bool hasSettings = false;
+    std::string settingsText;
+    std::string dll;
+};
+
+// The exit code when the command line already decides the run (a mistake, or --help).
+std::optional<int> ReadCommandLine(int argc, char** argv, Options& options) {
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
         Complain("%s", error.c_str());
@@ -437,173 +443,262 @@ int main(int argc, char** argv) {
         Print("%s", Usage);
         return 0;
     }
+    return std::nullopt;
+}
 
-    Place place;
-    if (!FindPlace(options.path, place, error)) {
+// Where the path leads, and the settings file's bytes when there is one.
+bool ReadSettingsFile(Inputs& in) {
+    std::string error;
+    if (!FindPlace(in.options.path, in.place, error)) {
         Complain("%s", error.c_str());
-        return CannotRun;
+        return false;
     }
-    const DWORD settingsAttributes = GetFileAttributesA(place.settingsFile.c_str());
-    const bool hasSettings = settingsAttributes != INVALID_FILE_ATTRIBUTES;
-    std::string settingsText;
-    if (hasSettings && (settingsAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        Complain("%s is a folder, not a settings file", place.settingsFile.c_str());
-        return CannotRun;
+    const DWORD attributes = GetFileAttributesA(in.place.settingsFile.c_str());
+    in.hasSettings = attributes != INVALID_FILE_ATTRIBUTES;
+    if (in.hasSettings && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        Complain("%s is a folder, not a settings file", in.place.settingsFile.c_str());
+        return false;
     }
-    if (hasSettings && !ReadWhole(place.settingsFile, settingsText)) {
-        Complain("cannot read the settings file %s", place.settingsFile.c_str());
-        return CannotRun;
+    if (in.hasSettings && !ReadWhole(in.place.settingsFile, in.settingsText)) {
+        Complain("cannot read the settings file %s", in.place.settingsFile.c_str());
+        return false;
     }
+    return true;
+}
 
-    const std::string dll =
-        FullPath(options.dll.empty() ? place.pluginFolder + "\\tamsorrel.dll" : options.dll);
-    const DWORD dllAttributes = GetFileAttributesA(dll.c_str());
-    if (dllAttributes == INVALID_FILE_ATTRIBUTES) {
-        Complain(options.dll.empty()
+// The plugin's file: the one named by --dll, or the one beside the settings file; false when it
+// is missing or no 32-bit DLL.
+bool FindPlugin(Inputs& in) {
+    const std::string& named = in.options.dll;
+    in.dll = FullPath(named.empty() ? in.place.pluginFolder + "\\tamsorrel.dll" : named);
+    const DWORD attributes = GetFileAttributesA(in.dll.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        Complain(named.empty()
                      ? "no plugin at %s: install the mod there, or name the plugin with --dll"
                      : "no plugin at %s",
-                 dll.c_str());
-        return CannotRun;
+                 in.dll.c_str());
+        return false;
     }
-    if (dllAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        Complain("%s is a folder, not the plugin", dll.c_str());
-        return CannotRun;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        Complain("%s is a folder, not the plugin", in.dll.c_str());
+        return false;
     }
-    if (const std::string problem = DllProblem(dll); !problem.empty()) {
-        Complain("%s %s; name tamsorrel.dll with --dll", dll.c_str(), problem.c_str());
-        return CannotRun;
+    if (const std::string problem = DllProblem(in.dll); !problem.empty()) {
+        Complain("%s %s; name tamsorrel.dll with --dll", in.dll.c_str(), problem.c_str());
+        return false;
     }
+    return true;
+}
+
+// The plugin mapped into the simulated game; false when it cannot be loaded or is no SKSE plugin.
+bool MapPlugin(const std::string& dll, sim::LoadedPlugin& plugin) {
     sim::InitGameImage();
-    const sim::LoadedPlugin plugin = sim::LoadPlugin(dll);
+    plugin = sim::LoadPlugin(dll);
     if (!plugin.module) {
         Complain("cannot load %s: %s", dll.c_str(), SystemMessage(GetLastError()).c_str());
-        return CannotRun;
+        return false;
     }
     if (!plugin.query || !plugin.load) {
         Complain("%s is no SKSE plugin: it exports no SKSEPlugin_Query and SKSEPlugin_Load",
                  dll.c_str());
-        return CannotRun;
+        return false;
     }
+    return true;
+}
 
-    // The file as the game reads it, and as the plugin reads it in this run.
-    const IniFile gameIni = ReadIni(settingsText, Reader::Windows);
-    const bool wine = UnderWine();
-    const IniFile runIni = wine ? ReadIni(settingsText, Reader::Wine) : gameIni;
-    const PluginReading gameReading = ReadAsThePlugin(gameIni);
-    const PluginReading runReading = ReadAsThePlugin(runIni);
+// What the plugin reads from the file: as the game reads it, and as it reads it in this run.
+struct Readings {
+    bool wine = false;
+    PluginReading game, run;
+};
 
+// gameIni is the file as the game reads it. An IniFile's names and values point into its own
+// text, so it stays where it was made and is never copied or moved.
+Readings ReadAsThePluginDoes(const std::string& settingsText, const IniFile& gameIni) {
+    Readings readings;
+    readings.wine = UnderWine();
+    readings.game = ReadAsThePlugin(gameIni);
+    if (readings.wine) {
+        const IniFile runIni = ReadIni(settingsText, Reader::Wine);
+        readings.run = ReadAsThePlugin(runIni);
+    } else {
+        readings.run = readings.game;
+    }
+    return readings;
+}
+
+void PrintWhatRuns(const Inputs& in, const IniFile& gameIni) {
     Print("tamsorrel preview %s\n", TAMSORREL_VERSION);
-    if (!place.folder.empty()) {
-        Print("  folder:        %s, %s\n", place.folder.c_str(), place.kind);
+    if (!in.place.folder.empty()) {
+        Print("  folder:        %s, %s\n", in.place.folder.c_str(), in.place.kind);
     }
-    if (hasSettings) {
-        Print("  settings file: %s%s\n", place.settingsFile.c_str(),
+    if (in.hasSettings) {
+        Print("  settings file: %s%s\n", in.place.settingsFile.c_str(),
               EncodingName(gameIni.encoding));
     } else {
         Print("  settings file: none at %s, so the plugin uses its built-in values\n",
-              place.settingsFile.c_str());
+              in.place.settingsFile.c_str());
     }
-    Print("  plugin:        %s, %s\n", dll.c_str(), VersionOf(dll).c_str());
-    Print("  override key:  %s\n", options.key ? "held (--key)" : "not held (--key holds it)");
+    Print("  plugin:        %s, %s\n", in.dll.c_str(), VersionOf(in.dll).c_str());
+    Print("  override key:  %s\n", in.options.key ? "held (--key)" : "not held (--key holds it)");
+}
 
-    std::vector<std::string> warnings = CheckFileName(place, hasSettings);
-    if (hasSettings) {
+void PrintWarnings(const Inputs& in, const IniFile& gameIni, const Readings& readings) {
+    std::vector<std::string> warnings = CheckFileName(in.place, in.hasSettings);
+    if (in.hasSettings) {
         const std::vector<std::string> content = CheckSettings(gameIni);
         warnings.insert(warnings.end(), content.begin(), content.end());
     }
-    if (hasSettings || !warnings.empty()) {
+    if (in.hasSettings || !warnings.empty()) {
         Print(warnings.empty() ? "\nNo warnings about the settings file.\n"
                                : "\nWarnings about the settings file:\n");
     }
     for (const std::string& warning : warnings) {
         Print("  %s\n", warning.c_str());
     }
-    if (wine && !(gameReading == runReading)) {
+    if (readings.wine && !(readings.game == readings.run)) {
         Print("\nThis preview runs under Wine, whose reader skips the byte-order mark and decodes "
               "the file as UTF-8, and the plugin below reads it so. The game, on Windows, reads "
               "the mark as part of line 1 and the file byte by byte, and so reads otherwise:\n");
-        for (const std::string& line : GameReadsOtherwise(gameReading, runReading)) {
+        for (const std::string& line : GameReadsOtherwise(readings.game, readings.run)) {
             Print("  %s\n", line.c_str());
         }
     }
     std::fflush(stdout);
+}
 
-    const std::string scratch = MakeScratchFolder();
-    const RunFolders run = PrepareRun(scratch, hasSettings ? &settingsText : nullptr);
+// What one run of the plugin gave: whether its query and load accepted, the refusals of the
+// sample items, its log or what it printed, and each message of the pool filled in.
+struct PluginRunResult {
+    std::string scratch;
+    bool accepted = false, loaded = false;
+    std::vector<SampleItem> samples;
+    std::vector<Refusal> refusals;
+    bool logged = false;
+    std::string log, printed;
+    bool random = false;
+    std::vector<std::vector<Refusal>> filled;
+};
+
+PluginRunResult RunThePlugin(const Inputs& in, const sim::LoadedPlugin& plugin,
+                             const PluginReading& reading) {
+    PluginRunResult result;
+    result.scratch = MakeScratchFolder();
+    const RunFolders run = PrepareRun(result.scratch, in.hasSettings ? &in.settingsText : nullptr);
     sim::ReplaceKeyState();
-    if (options.key) {
+    if (in.options.key) {
         // Whatever code the plugin asks for, a real key is down; a code of no key never is.
         for (int code = 0x01; code <= 0xFE; ++code) {
             sim::SetKeyDown(code, true);
         }
     }
-    const std::vector<SampleItem> samples = MakeSampleItems();
+    result.samples = MakeSampleItems();
 
-    BeginPluginOutput(scratch + "\\standard output.txt");
-    bool accepted = false;
-    const bool loaded = QueryAndLoad(plugin, accepted);
-    const std::vector<Refusal> refusals = loaded ? RefuseAll(samples) : std::vector<Refusal>{};
-    EndPluginOutput();
-    std::string log;
-    const bool logged = ReadWhole(sim::LogFilePath(run.documents), log);
-    std::string printed;
-    ReadWhole(scratch + "\\standard output.txt", printed);
-
-    const bool random = loaded && runReading.PickRandomMessage && !runReading.pool.empty();
-    const std::vector<std::vector<Refusal>> filled =
-        random ? FillEachMessage(dll, scratch, runReading.pool, samples)
-               : std::vector<std::vector<Refusal>>{};
-
-    if (!loaded) {
-        Print("\nThe plugin refused to run (%s returned false): its log tells why.\n",
-              accepted ? "SKSEPlugin_Load" : "SKSEPlugin_Query");
-    } else {
-        if (random) {
-            Print("\n%s is on: at each refusal the game picks one of the %u messages of [%s] at "
-                  "random. Each is shown here.\n",
-                  KeyName(&PluginReading::PickRandomMessage),
-                  static_cast<unsigned>(runReading.pool.size()), PoolSection);
-        }
-        Print("\nWhat the player sees when the game refuses an action on\n");
-        for (std::size_t i = 0; i < refusals.size(); ++i) {
-            if (i % 2 == 0) {
-                Print("  %u. %s\n", static_cast<unsigned>(i / 2 + 1),
-                      samples[i / 2].description.c_str());
-            }
-            const std::string lead =
-                std::string("       site ") + (i % 2 ? "B" : "A") + "  " + refusals[i].label;
-            if (!random || !refusals[i].composed) {
-                PrintShown(lead, refusals[i].text);
-                continue;
-            }
-            for (std::size_t entry = 0; entry < filled.size(); ++entry) {
-                const std::string text = filled[entry].empty()
-                                             ? "(this copy of the plugin did not load)"
-                                             : filled[entry][i].text;
-                PrintShown((entry == 0 ? lead : std::string(lead.size(), ' ')) +
-                               runReading.pool[entry].key + "  ",
-                           text);
-            }
-        }
-        if (options.key && sim::KeysAsked().empty()) {
-            Print("  --key changes nothing: %s is 0, so the plugin asks for no key.\n",
-                  KeyName(&PluginReading::QuestItemOverrideKey));
-        }
+    const std::string printedPath = result.scratch + "\\standard output.txt";
+    BeginPluginOutput(printedPath);
+    result.loaded = QueryAndLoad(plugin, result.accepted);
+    if (result.loaded) {
+        result.refusals = RefuseAll(result.samples);
     }
+    EndPluginOutput();
+    result.logged = ReadWhole(sim::LogFilePath(run.documents), result.log);
+    ReadWhole(printedPath, result.printed);
 
-    if (logged) {
+    result.random = result.loaded && reading.PickRandomMessage && !reading.pool.empty();
+    if (result.random) {
+        result.filled = FillEachMessage(in.dll, result.scratch, reading.pool, result.samples);
+    }
+    return result;
+}
+
+// One refusal as the player sees it; with random choice on, each message of the pool in turn.
+void PrintRefusal(std::size_t i, const PluginRunResult& result, const PluginReading& reading) {
+    const Refusal& refusal = result.refusals[i];
+    const std::string lead =
+        std::string("       site ") + (i % 2 ? "B" : "A") + "  " + refusal.label;
+    if (!result.random || !refusal.composed) {
+        PrintShown(lead, refusal.text);
+        return;
+    }
+    for (std::size_t entry = 0; entry < result.filled.size(); ++entry) {
+        const std::string text = result.filled[entry].empty()
+                                     ? "(this copy of the plugin did not load)"
+                                     : result.filled[entry][i].text;
+        PrintShown((entry == 0 ? lead : std::string(lead.size(), ' ')) + reading.pool[entry].key +
+                       "  ",
+                   text);
+    }
+}
+
+void PrintWhatThePlayerSees(const Inputs& in, const PluginRunResult& result,
+                            const PluginReading& reading) {
+    if (!result.loaded) {
+        Print("\nThe plugin refused to run (%s returned false): its log tells why.\n",
+              result.accepted ? "SKSEPlugin_Load" : "SKSEPlugin_Query");
+        return;
+    }
+    if (result.random) {
+        Print("\n%s is on: at each refusal the game picks one of the %u messages of [%s] at "
+              "random. Each is shown here.\n",
+              KeyName(&PluginReading::PickRandomMessage),
+              static_cast<unsigned>(reading.pool.size()), PoolSection);
+    }
+    Print("\nWhat the player sees when the game refuses an action on\n");
+    for (std::size_t i = 0; i < result.refusals.size(); ++i) {
+        if (i % 2 == 0) {
+            Print("  %u. %s\n", static_cast<unsigned>(i / 2 + 1),
+                  result.samples[i / 2].description.c_str());
+        }
+        PrintRefusal(i, result, reading);
+    }
+    if (in.options.key && sim::KeysAsked().empty()) {
+        Print("  --key changes nothing: %s is 0, so the plugin asks for no key.\n",
+              KeyName(&PluginReading::QuestItemOverrideKey));
+    }
+}
+
+void PrintThePluginsLog(const PluginRunResult& result) {
+    if (result.logged) {
         Print("\nThe plugin's log, %s:\n", LogFile.c_str());
-        PrintLines(log);
+        PrintLines(result.log);
     } else {
         Print("\nThe plugin opened no log file; it printed:\n");
-        PrintLines(printed);
+        PrintLines(result.printed);
     }
     std::fflush(stdout);
+}
 
-    // The plugin keeps its log open for the life of the process; close it to clear up.
+// The plugin keeps its log open for the life of the process; close it to clear up.
+void RemoveScratchFolder(const std::string& scratch) {
     _fcloseall();
     SetCurrentDirectoryA(scratch.substr(0, scratch.find_last_of('\\')).c_str());
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
-    return loaded ? 0 : PluginRefused;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Line ends as written, on a Windows console and through Wine alike.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+
+    Inputs in;
+    if (const std::optional<int> decided = ReadCommandLine(argc, argv, in.options)) {
+        return *decided;
+    }
+    sim::LoadedPlugin plugin;
+    if (!ReadSettingsFile(in) || !FindPlugin(in) || !MapPlugin(in.dll, plugin)) {
+        return CannotRun;
+    }
+    const IniFile gameIni = ReadIni(in.settingsText, Reader::Windows);
+    const Readings readings = ReadAsThePluginDoes(in.settingsText, gameIni);
+    PrintWhatRuns(in, gameIni);
+    PrintWarnings(in, gameIni, readings);
+
+    const PluginRunResult result = RunThePlugin(in, plugin, readings.run);
+    PrintWhatThePlayerSees(in, result, readings.run);
+    PrintThePluginsLog(result);
+    RemoveScratchFolder(result.scratch);
+    return result.loaded ? 0 : PluginRefused;
 }

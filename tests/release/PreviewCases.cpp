@@ -1,0 +1,456 @@
+// The table of the preview's cases; PreviewTest.cpp runs each in a test of its own.
+#include "PreviewCases.h"
+
+namespace preview_cases {
+
+namespace {
+
+// The text the preview shows for a refusal at both sites of one sample item.
+std::vector<std::string> BothSites(const std::string& shown) {
+    return {"site A  " + shown, "site B  " + shown};
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::string BuiltInLog =
+    "The plugin's log, Documents\\My Games\\Skyrim\\SKSE\\tamsorrel.log:\n"
+    "  query\n  load\n  == Settings ==\n"
+    "  Message = '{item name} locked by: {quest name}'\n"
+    "  FallbackMessage = 'Quest Item!'\n"
+    "  QuestItemOverrideKey = 0x0\n  DetailedLog = 0\n"
+    "  ShowMessageBox = 0\n  PickRandomMessage = 0\n"
+    "  ==============\n  done\n\n";
+
+std::vector<std::string> OneWarning(const std::string& warning) {
+    return {"Warnings about the settings file:\n  " + warning + "\n\n"};
+}
+
+} // namespace
+
+void PrintTo(const PreviewCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::vector<PreviewCase> PreviewCases = {
+    {"BuiltInValuesWithoutSettingsFile",
+     Game::NoSettingsFile,
+     "",
+     {},
+     0,
+     std::vector<std::string>{"tamsorrel preview ", ", a game folder\n", "settings file: none at ",
+                              ", so the plugin uses its built-in values",
+                              "\\SKSE\\Plugins\\tamsorrel.dll, version ", "1. \"Brass Key\""} +
+         BothSites("notice       Brass Key locked by: The Lost Archive\n") +
+         BothSites("notice       Torn Map locked by: TornMapQuest\n") +
+         BothSites("notice       (item) locked by: A Gift for the Jarl\n") +
+         std::vector<std::string>{"4. \"Iron Dagger\""} + BothSites("notice       Quest Item!\n") +
+         std::vector<std::string>{BuiltInLog},
+     {"Warnings", "\r"},
+     ""},
+    {"EveryPlaceholderInAMessageBox",
+     Game::GameFolder,
+     "EveryPlaceholderInAMessageBox",
+     {},
+     0,
+     std::vector<std::string>{"No warnings about the settings file."} +
+         BothSites("message box  Brass Key [0005B1A0]\n"
+                   "                            The Lost Archive / LostArchiveQuest [0002D3E4]\n") +
+         BothSites("message box  Torn Map [0005B1A1]\n"
+                   "                            TornMapQuest / TornMapQuest [0002D3E5]\n") +
+         BothSites("message box  (item) [0005B1A2]\n") + BothSites("message box  Quest Item!\n") +
+         std::vector<std::string>{
+             "  ShowMessageBox = 1\n",
+             "  Item: 0005B1A0 'Brass Key'  Quest: 0002D3E4 LostArchiveQuest 'The Lost Archive'\n"},
+     {"notice "},
+     ""},
+    {"HeldOverrideKeyLetsTheActionGoAhead",
+     Game::GameFolder,
+     "OverrideKeyQ",
+     {"--key"},
+     0,
+     std::vector<std::string>{"override key:  held (--key)", "1. \"Brass Key\""} +
+         BothSites("override     key 0x51 held: the action goes ahead, nothing is shown\n") +
+         std::vector<std::string>{"4. \"Iron Dagger\""} +
+         BothSites("override     key 0x51 held: the action goes ahead, nothing is shown\n"),
+     {"notice ", "message box "},
+     ""},
+    {"OverrideKeyNotHeld",
+     Game::GameFolder,
+     "OverrideKeyQ",
+     {},
+     0,
+     BothSites("notice       Brass Key locked by: The Lost Archive\n") +
+         std::vector<std::string>{"  QuestItemOverrideKey = 0x51\n"},
+     {"  override     "},
+     ""},
+    {"KeyWithoutOverrideKeyChangesNothing",
+     Game::GameFolder,
+     "OnlyTheMainSection",
+     {"--key"},
+     0,
+     BothSites("notice       Brass Key locked by: The Lost Archive\n") +
+         std::vector<std::string>{"--key changes nothing: QuestItemOverrideKey is 0"},
+     {"  override     "},
+     ""},
+    {"WarnsAboutKeysAndSectionsThePluginNeverReads",
+     Game::GameFolder,
+     "KeysAndSectionsThePluginNeverReads",
+     {},
+     0,
+     {"Warnings about the settings file:\n"
+      "  line 2: unknown key Mesage in [Main]: the plugin ignores it (did you mean Message?)\n"
+      "  line 4: Message is given again: the plugin reads it from line 3 only\n"
+      "  line 5: Message01 belongs in [Random Messages]: in [Main] the plugin ignores it\n"
+      "  line 6: [Main] is given again: the plugin reads only the one on line 1, never the keys "
+      "below this one\n"
+      "  line 9: Message1 is never read: pool keys have two digits, write Message01\n"
+      "  line 10: Message100 is never read: the plugin reads Message01 to Message99 only\n"
+      "  line 11: unknown section [Random Mesages]: the plugin reads only [Main] and [Random "
+      "Messages] (did you mean [Random Messages]?)\n\n",
+      // What the warnings say is what the plugin did.
+      "site A  notice       first\n", "site A  notice       Quest Item!\n",
+      "  Message = 'first'\n  FallbackMessage = 'Quest Item!'\n"},
+     {},
+     ""},
+    {"WarnsAboutValuesThePluginTakesSilently",
+     Game::GameFolder,
+     "ValuesThePluginTakesSilently",
+     {},
+     0,
+     {"  line 2: {Item Name} in Message is shown as written: placeholders must match exactly, "
+      "write {item name}\n"
+      "  line 2: {quest  name} in Message is shown as written: placeholders must match exactly, "
+      "write {quest name}\n"
+      "  line 3: {item name} in FallbackMessage is shown as written: placeholders are replaced "
+      "only in Message and in [Random Messages]\n"
+      "  line 3: the ; in FallbackMessage starts no comment: everything after the = is part of "
+      "the text\n"
+      "  line 4: QuestItemOverrideKey \"Q\" is no number: the plugin reads 0, no override key; "
+      "the code of the key Q is 0x51\n"
+      "  line 5: ShowMessageBox \"true\" is no number: the plugin reads 0 (off); write 1 for on, "
+      "0 for off\n"
+      "  line 8: Message05 is 700 bytes long: the plugin keeps only its first 599\n",
+      "Message05  " + std::string(599, 'x') + "\n", "site A  notice       {item name} ; locked\n",
+      "  QuestItemOverrideKey = 0x0\n",
+      "  ShowMessageBox = 0\n  PickRandomMessage = 1\n  Random Messages Loaded: 1\n"},
+     {"PickRandomMessage is on, but"},
+     ""},
+    {"WarnsAboutKeyCodesThatAreNoKey",
+     Game::GameFolder,
+     "KeyCodeOfNoKey",
+     {"--key"},
+     0,
+     {"  line 2: QuestItemOverrideKey \"0x100\" is no virtual-key code (they run from 0x01 to "
+      "0xFE): no such key is ever down, so the override never happens\n",
+      // Holding every key there is changes nothing, as the warning says.
+      "site A  notice       Brass Key locked by: The Lost Archive\n"},
+     {"  override     "},
+     ""},
+    {"WarnsAboutRandomChoiceWithoutMessages",
+     Game::GameFolder,
+     "RandomChoiceWithoutMessages",
+     {},
+     0,
+     {"  line 2: PickRandomMessage is on, but [Random Messages] holds no message from Message01 "
+      "to Message99: the plugin logs an error and uses Message\n"
+      "  line 3: QuestItemOverrideKey \"0121\" starts with 0, so it is read as an octal number: "
+      "81 (0x51)\n",
+      "  load\n  ERROR: Unable to load messages! Setting PickRandomMessage = 0!\n",
+      "  QuestItemOverrideKey = 0x51\n", "  PickRandomMessage = 0\n"},
+     {},
+     ""},
+    {"WarnsAboutHashLines",
+     Game::GameFolder,
+     "HashLines",
+     {},
+     0,
+     {"  line 2: # starts no comment, only ; does: the plugin takes this line for a key "
+      "(#Message) and ignores it; start it with ; instead\n"
+      "  line 3: # starts no comment, only ; does: the plugin takes this line for nothing and "
+      "ignores it; start it with ; instead\n\n",
+      "site A  notice       kept\n"},
+     {"unknown key"},
+     ""},
+    {"WarnsAboutPlaceholdersNearlyRight",
+     Game::GameFolder,
+     "PlaceholderNearMisses",
+     {},
+     0,
+     {"  line 2: {quest_name} in Message is shown as written: placeholders must match exactly, "
+      "write {quest name}\n"
+      "  line 2: {Quest Name} in Message is shown as written: placeholders must match exactly, "
+      "write {quest name}\n"
+      "  line 2: {item formID} in Message is shown as written: placeholders must match exactly, "
+      "write {item formid}\n"
+      "  line 2: {qeust name} in Message is no placeholder and is shown as written (did you mean "
+      "{quest name}?)\n"
+      "  line 2: {quest name in Message has no closing }: it is shown as written; write "
+      "{quest name}\n\n"},
+     {},
+     ""},
+    {"WarnsAboutAnEmptyMessage",
+     Game::GameFolder,
+     "EmptyMessage",
+     {},
+     0,
+     {"  line 2: Message is empty: the player sees an empty text; remove the line for the "
+      "built-in one\n"
+      "  line 3: FallbackMessage is empty: the player sees an empty text; remove the line for "
+      "the built-in one\n\n",
+      "site A  notice       (an empty text)\n"},
+     {},
+     ""},
+    {"TellsTheCodeOfAKeyGivenByName",
+     Game::GameFolder,
+     "KeysByName",
+     {},
+     0,
+     OneWarning("line 2: QuestItemOverrideKey \"LShift\" is no number: the plugin reads 0, no "
+                "override key; the code of the key LShift is 0xA0"),
+     {},
+     ""},
+    {"TellsTheCodeOfAFunctionKeyGivenByName",
+     Game::GameFolder,
+     "KeyByFunctionKeyName",
+     {},
+     0,
+     OneWarning("line 2: QuestItemOverrideKey \"F1\" is no number: the plugin reads 0, no override "
+                "key; the code of the key F1 is 0x70"),
+     {},
+     ""},
+    {"WarnsAboutAKeyWithoutEqualsSign",
+     Game::GameFolder,
+     "LineWithoutEquals",
+     {},
+     0,
+     {"  line 2: Message has no =: the plugin reads no value for it and keeps its built-in value, "
+      "whatever a later Message says\n"
+      "  line 3: Message is given again: the plugin reads it from line 2 only\n\n",
+      "site A  notice       Brass Key locked by: The Lost Archive\n",
+      "  FallbackMessage = 'read'\n"},
+     {},
+     ""},
+    // Windows reads the mark into line 1; the run under Wine does not, and the preview says so.
+    {"WarnsAboutAUtf8MarkBeforeTheSection",
+     Game::GameFolder,
+     "Utf8MarkBeforeTheSection",
+     {},
+     0,
+     {"tamsorrel.ini (UTF-8 with byte-order mark)\n",
+      "Warnings about the settings file:\n  line 1: the file starts with a UTF-8 byte-order mark, "
+      "which the game reads as part of this line: to the game [Main] is no section header, so it "
+      "never reads the keys below it. Save the file without the mark (in Notepad: Save As, "
+      "encoding UTF-8 or ANSI, not UTF-8 with BOM)\n\n",
+      "This preview runs under Wine, whose reader skips the byte-order mark",
+      "The game, on Windows, reads the mark as part of line 1 and the file byte by byte, and so "
+      "reads otherwise:\n"
+      "  Message = '{item name} locked by: {quest name}'\n  ShowMessageBox = 0\n\n",
+      "  Message = 'hidden by the mark'\n"},
+     {"key outside any section", "neither a section"},
+     ""},
+    {"TellsHowTheGameReadsUtf8AfterTheMark",
+     Game::GameFolder,
+     "Utf8MarkBeforeAComment",
+     {},
+     0,
+     {"No warnings about the settings file.\n",
+      "and so reads otherwise:\n  Message = 'caf\xC3\xA9 {item name}'\n\n",
+      "site A  notice       caf\xE9 Brass Key\n"},
+     {},
+     ""},
+    {"ReadsUtf16AndWarnsOnlyAboutWhatIsWrong",
+     Game::GameFolder,
+     "Utf16WithMark",
+     {},
+     0,
+     {"tamsorrel.ini (UTF-16)\n",
+      OneWarning("line 4: FallbackMessage holds characters that the code page of this Windows has "
+                 "no place for: the plugin gets ? or a look-alike for them")[0],
+      "message box  Message01  \xABThe Lost Archive\xBB\n",
+      "  Message = '\xC9p\xE9"
+      "e: {item name} \x80'\n  FallbackMessage = 'Verrouill\xE9 ?'\n"},
+     {"otherwise"},
+     ""},
+    {"ShowsEveryMessageOfThePool",
+     Game::GameFolder,
+     "RandomMessages",
+     {},
+     0,
+     {"PickRandomMessage is on: at each refusal the game picks one of the 3 messages of [Random "
+      "Messages] at random. Each is shown here.\n",
+      "  1. \"Brass Key\"",
+      "       site A  message box  Message01  Brass Key belongs to The Lost Archive.\n"
+      "                            Message02  Keep the Brass Key.\n"
+      "                            Message03   Not now: The Lost Archive\n"
+      "                                       still needs the Brass Key. \n"
+      "       site B  message box  Message01  Brass Key belongs to The Lost Archive.\n",
+      "  4. \"Iron Dagger\" [0005B1A3], held by no quest\n"
+      "       site A  message box  Quest Item!\n",
+      "  Random Messages Loaded: 3\n"},
+     {},
+     ""},
+    // The places a mod author keeps the file in.
+    {"ReadsTheSettingsOfADataFolder",
+     Game::DataFolder,
+     "OverrideKeyQ",
+     {},
+     0,
+     {", a Data folder or a mod folder\n", "\\Data\\SKSE\\Plugins\\tamsorrel.ini\n",
+      "  QuestItemOverrideKey = 0x51\n"},
+     {},
+     ""},
+    {"ReadsTheSettingsOfAModFolder",
+     Game::ModFolder,
+     "OverrideKeyQ",
+     {},
+     0,
+     {", a Data folder or a mod folder\n", "\\mod\\SKSE\\Plugins\\tamsorrel.ini\n",
+      "\\mod\\SKSE\\Plugins\\tamsorrel.dll, version ", "  QuestItemOverrideKey = 0x51\n"},
+     {},
+     ""},
+    {"ReadsTheSettingsFileNamed",
+     Game::SettingsPath,
+     "OverrideKeyQ",
+     {},
+     0,
+     {"  settings file: ", "\\mod\\SKSE\\Plugins\\tamsorrel.ini\n",
+      "  QuestItemOverrideKey = 0x51\n"},
+     {"  folder: "},
+     ""},
+    {"WarnsAboutAHiddenTxtExtension",
+     Game::HiddenTxt,
+     "OverrideKeyQ",
+     {},
+     0,
+     {"settings file: none at ",
+      OneWarning("there is no tamsorrel.ini, but a tamsorrel.ini.txt, which Windows shows as "
+                 "tamsorrel.ini when it hides extensions: the plugin never reads it; rename it to "
+                 "tamsorrel.ini")[0],
+      "  QuestItemOverrideKey = 0x0\n"},
+     {},
+     ""},
+    // Files that are no settings files: one warning, and the plugin runs.
+    {"WarnsOnceAboutABinaryFile",
+     Game::GameFolder,
+     "BinaryGarbage",
+     {},
+     0,
+     OneWarning("the file holds NUL bytes, as no text file does: is it the settings file? The "
+                "plugin reads what it can of it (see its log below)"),
+     {},
+     ""},
+    {"WarnsOnceAboutAFileWithoutSections",
+     Game::GameFolder,
+     "ProseAndNoSettings",
+     {},
+     0,
+     OneWarning("the file holds no section header such as [Main]: the plugin reads nothing from "
+                "it") +
+         std::vector<std::string>{BuiltInLog},
+     {},
+     ""},
+    // The command line.
+    {"PrintsItsUsageOnRequest",
+     Game::GameFolder,
+     "OnlyTheMainSection",
+     {"--help"},
+     0,
+     {"usage: tamsorrel-preview <folder or file> [--key] [--dll <tamsorrel.dll>]\n", "--key",
+      "--help"},
+     {"tamsorrel preview "},
+     ""},
+    {"NamesAnUnknownOption",
+     Game::GameFolder,
+     "OnlyTheMainSection",
+     {"--keys"},
+     2,
+     {},
+     {},
+     "tamsorrel-preview: unknown option --keys\nusage: tamsorrel-preview"},
+    {"FailsWithoutThePlugin",
+     Game::NoSettingsFile,
+     "",
+     {"--dll", "Z:\\nowhere\\tamsorrel.dll"},
+     2,
+     {},
+     {},
+     "tamsorrel-preview: no plugin at Z:\\nowhere\\tamsorrel.dll\n"},
+    {"FailsOnADllThatIsNoPlugin",
+     Game::NoSettingsFile,
+     "",
+     {"--dll", "C:\\windows\\system32\\version.dll"},
+     2,
+     {},
+     {},
+     "is no SKSE plugin: it exports no SKSEPlugin_Query and SKSEPlugin_Load"},
+    {"FailsOnADllThatIsNoDll",
+     Game::NoSettingsFile,
+     "",
+     {"--dll", TAMSORREL_SHIPPED_INI},
+     2,
+     {},
+     {},
+     "tamsorrel.ini is no DLL: it is no Windows program file at all; name tamsorrel.dll with "
+     "--dll\n"},
+    {"FailsOnAProgramGivenAsDll",
+     Game::NoSettingsFile,
+     "",
+     {"--dll", "C:\\windows\\system32\\cmd.exe"},
+     2,
+     {},
+     {},
+     "cmd.exe is a program, not a DLL; name tamsorrel.dll with --dll\n"},
+    {"FailsWithoutTheGameFolder",
+     Game::NoGameFolder,
+     "",
+     {},
+     2,
+     {},
+     {},
+     "tamsorrel-preview: there is no file or folder "},
+    {"FailsOnASettingsFileItCannotRead",
+     Game::SettingsFileIsAFolder,
+     "",
+     {},
+     2,
+     {},
+     {},
+     "tamsorrel.ini is a folder, not a settings file"},
+    // A DLL for another machine is named as such before the preview tries to load it.
+    {"FailsOnA64BitDll",
+     Game::NoSettingsFile,
+     "",
+     {},
+     2,
+     {},
+     {},
+     "tamsorrel-preview: <given>\\game\\Data\\SKSE\\Plugins\\tamsorrel.dll is a 64-bit DLL: "
+     "tamsorrel is a 32-bit DLL, for the 32-bit Skyrim; name tamsorrel.dll with --dll\n",
+     Plugin::SixtyFourBit},
+    // A plugin that refuses to run: the preview says which call refused and shows what it printed.
+    {"ExitsWith1WhenTheQueryRefuses",
+     Game::GameFolder,
+     "OnlyTheMainSection",
+     {},
+     1,
+     {"The plugin refused to run (SKSEPlugin_Query returned false): its log tells why.\n",
+      "\nThe plugin opened no log file; it printed:\n  query\n"},
+     {"What the player sees", "  load\n"},
+     "",
+     Plugin::RefusingQuery},
+    {"ExitsWith1WhenTheLoadRefuses",
+     Game::GameFolder,
+     "OnlyTheMainSection",
+     {},
+     1,
+     {"The plugin refused to run (SKSEPlugin_Load returned false): its log tells why.\n",
+      "\nThe plugin opened no log file; it printed:\n  query\n  load\n"},
+     {"What the player sees"},
+     "",
+     Plugin::RefusingLoad},
+};
+
+} // namespace preview_cases
