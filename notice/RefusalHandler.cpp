@@ -16,9 +16,9 @@ namespace {
 
 constexpr SHORT KeyIsDown = static_cast<SHORT>(0x8000);
 
-// The turn of the ring: how many notices were composed. It wraps around in 32 bits, where a
-// count of buffers that is a power of two keeps the turn going on across the wrap.
-std::atomic<std::uint32_t> NoticesComposed;
+// The turn of the ring: one on for every buffer taken or passed over. It wraps around in 32
+// bits, where a count of buffers that is a power of two keeps the turn going on across the wrap.
+std::atomic<std::uint32_t> NoticeTurn;
 static_assert((NoticeBufferCount & (NoticeBufferCount - 1)) == 0);
 
 // A buffer that a refusal is still composing into, on a thread that the system has put to sleep
@@ -27,7 +27,7 @@ std::atomic<bool> Composing[NoticeBufferCount];
 
 std::size_t TakeNoticeBuffer() {
     for (;;) {
-        const std::uint32_t turn = NoticesComposed.fetch_add(1, std::memory_order_relaxed);
+        const std::uint32_t turn = NoticeTurn.fetch_add(1, std::memory_order_relaxed);
         const std::size_t index = turn % NoticeBufferCount;
         if (!Composing[index].exchange(true, std::memory_order_acquire)) {
             return index;

@@ -14,7 +14,9 @@ inline constexpr std::size_t NoticeBufferSize = MaxSettingLength + 1;
 
 // The composed notices are handed to the game in a ring of buffers, taken in turn. Game threads
 // may refuse at the same moment, and the game may read a text after the next refusal has
-// begun: a buffer is written again only after this many further notices.
+// begun: a buffer is written again only once the turn has gone round the whole ring, after this
+// many further notices on one thread (fewer when the turn passes over a buffer that another
+// refusal is still composing into).
 inline constexpr std::size_t NoticeBufferCount = 64;
 
 extern "C" {
