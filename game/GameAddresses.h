@@ -3,6 +3,8 @@
 // writes a game address as a number.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The runtime version, as the script extender reports it, that these addresses belong to.
@@ -38,3 +40,18 @@ inline constexpr std::uintptr_t SiteBBehindNotice = 0x0084ACD3;
 inline constexpr std::uintptr_t SiteBOverride = 0x0084ACDD;
 
 } // namespace GameAddress
+
+// The game's unchanged code at the patch sites: five bytes each, whole instructions.
+inline constexpr std::size_t SiteCodeLength = 5;
+using SiteCode = std::array<std::uint8_t, SiteCodeLength>;
+
+// At sites A and B, mov eax, [notice text cell]: the opcode, then the cell's address in
+// little-endian order. The game loads the pointer to its refusal text.
+inline constexpr SiteCode LoadNoticeTextCode = {
+    0xA1, static_cast<std::uint8_t>(GameAddress::NoticeTextCell),
+    static_cast<std::uint8_t>(GameAddress::NoticeTextCell >> 8),
+    static_cast<std::uint8_t>(GameAddress::NoticeTextCell >> 16),
+    static_cast<std::uint8_t>(GameAddress::NoticeTextCell >> 24)};
+
+// At their follow-on sites, push 1; push 0; push eax: the arguments of the game's notice call.
+inline constexpr SiteCode PushNoticeArgumentsCode = {0x6A, 0x01, 0x6A, 0x00, 0x50};

@@ -21,11 +21,23 @@ constexpr int StdoutThreshold = 3;
 // first 8191 characters.
 char MessageBuffer[8192];
 
+// One message at a time, from its formatting into the buffer to its last flush, standard output
+// included: game threads that refuse at once each write their detail line. A critical section,
+// which every Windows that the game runs on has, Windows XP too. It is made ready at the earliest
+// priority a program may give a static initialiser, before anything can log, and never deleted:
+// a thread may still log while the process ends.
+CRITICAL_SECTION MessageLock;
+constexpr int EarliestInitPriority = 101;
+__attribute__((constructor(EarliestInitPriority))) void PrepareMessageLock() {
+    InitializeCriticalSection(&MessageLock);
+}
+
 // Room for the digit that the fallback names add behind the extension.
 constexpr std::size_t FallbackSuffixLength = 1;
 constexpr int FallbackNames = 5;
 
 void WriteMessage(int level, const char* format, va_list args) {
+    EnterCriticalSection(&MessageLock);
     FormatTextList(MessageBuffer, sizeof MessageBuffer, format, args);
     if (LogFile && level <= FileThreshold) {
         std::fputs(MessageBuffer, LogFile);
@@ -37,6 +49,7 @@ void WriteMessage(int level, const char* format, va_list args) {
         std::fputs(MessageBuffer, stdout);
         std::fputc('\n', stdout);
     }
+    LeaveCriticalSection(&MessageLock);
 }
 
 // Creates every folder on the way to the file; failures (most often: it exists) are ignored.

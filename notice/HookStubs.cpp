@@ -26,17 +26,19 @@ __attribute__((constructor(MessageBoxWordInitPriority))) void CaptureMessageBoxW
     }
 }
 
+// The row of the patch table whose jump leads to the stub. Evaluated while compiling: a stub
+// without a row reads past the table's end, which does not compile.
+constexpr const PatchSite& RowOf(void (*stub)()) {
+    std::size_t row = 0;
+    while (row < PatchSiteCount && PatchSites[row].target != stub) {
+        ++row;
+    }
+    return PatchSites[row];
+}
+
 } // namespace
 
-// Where the stubs go back into the game, read by indirect jumps so that the code needs no
-// relocation against a fixed address.
 extern "C" {
-[[gnu::used]] extern const std::uintptr_t StubAResume = GameAddress::SiteAFollowOn;
-[[gnu::used]] extern const std::uintptr_t StubAOverride = GameAddress::SiteAOverride;
-[[gnu::used]] extern const std::uintptr_t StubABehindNotice = GameAddress::SiteABehindNotice;
-[[gnu::used]] extern const std::uintptr_t StubBResume = GameAddress::SiteBFollowOn;
-[[gnu::used]] extern const std::uintptr_t StubBOverride = GameAddress::SiteBOverride;
-[[gnu::used]] extern const std::uintptr_t StubBBehindNotice = GameAddress::SiteBBehindNotice;
 // The game's message box, called with the seven arguments its declaration names.
 [[gnu::used]] extern const GameShowMessageBoxRoutine StubGameShowMessageBox =
     reinterpret_cast<GameShowMessageBoxRoutine>(GameAddress::GameShowMessageBox);
@@ -46,7 +48,7 @@ asm(R"(
     .intel_syntax noprefix
     .text
 
-    .macro REFUSAL_STUB name, entry, resume, override
+    .macro REFUSAL_STUB name, entry, resume, overridden
     .globl _\name
     .def _\name; .scl 2; .type 32; .endef
 _\name:
@@ -55,7 +57,7 @@ _\name:
     test edx, edx
     jnz 1f
     jmp dword ptr [_\resume]
-1:  jmp dword ptr [_\override]
+1:  jmp dword ptr [_\overridden]
     .endm
 
     # The game's message-box routine takes (GameRoutines.h): text, 0, 0, 25, 4, the message-box
@@ -76,10 +78,31 @@ _\name:
     jmp dword ptr [_\resume]
     .endm
 
-    REFUSAL_STUB RefusalStubA, edi, StubAResume, StubAOverride
-    REFUSAL_STUB RefusalStubB, esi, StubBResume, StubBOverride
-    MESSAGE_BOX_STUB MessageBoxStubA, StubABehindNotice
-    MESSAGE_BOX_STUB MessageBoxStubB, StubBBehindNotice
-
     .att_syntax prefix
 )");
+
+// Each stub is made from its row of the patch table, all of it while the DLL is built: the
+// register that a refusal stub pushes is checked against the row's, and a stub goes back into the
+// game by an indirect jump through a cell that holds the row's continuation, so that its code
+// needs no relocation against a fixed address.
+#define ROW_CELL(stub, name, value)                                                                \
+    extern "C" [[gnu::used]] constinit const std::uintptr_t stub##name = RowOf(stub).value
+
+#define REFUSAL_STUB_OF_ROW(stub, reg)                                                             \
+    static_assert(RowOf(stub).entry == EntryRegister::reg,                                         \
+                  #stub " pushes the register that its row names");                                \
+    ROW_CELL(stub, Resume, resume);                                                                \
+    ROW_CELL(stub, ResumeOverridden, resumeOverridden);                                            \
+    asm(".intel_syntax noprefix\n REFUSAL_STUB " #stub ", " #reg ", " #stub "Resume, " #stub       \
+        "ResumeOverridden\n .att_syntax prefix")
+
+#define MESSAGE_BOX_STUB_OF_ROW(stub)                                                              \
+    static_assert(RowOf(stub).entry == EntryRegister::None, #stub " takes the text in EAX");       \
+    ROW_CELL(stub, Resume, resume);                                                                \
+    asm(".intel_syntax noprefix\n MESSAGE_BOX_STUB " #stub ", " #stub "Resume\n .att_syntax "      \
+        "prefix")
+
+REFUSAL_STUB_OF_ROW(RefusalStubA, Edi);
+REFUSAL_STUB_OF_ROW(RefusalStubB, Esi);
+MESSAGE_BOX_STUB_OF_ROW(MessageBoxStubA);
+MESSAGE_BOX_STUB_OF_ROW(MessageBoxStubB);

@@ -6,13 +6,23 @@
 #include <cstdint>
 
 #include "GameRecords.h"
+#include "Settings.h"
 
-inline constexpr std::size_t NoticeBufferSize = 600;
+// A notice buffer holds the longest template that the settings file can give, whole, and the
+// zero behind it.
+inline constexpr std::size_t NoticeBufferSize = MaxSettingLength + 1;
+
+// The composed notices are handed to the game in a ring of buffers, taken in turn. Game threads
+// may refuse at the same moment, and the game may read a text after the next refusal has
+// begun: a buffer is written again only once the turn has gone round the whole ring, after this
+// many further notices on one thread (fewer when the turn passes over a buffer that another
+// refusal is still composing into).
+inline constexpr std::size_t NoticeBufferCount = 64;
 
 extern "C" {
 
-// The last composed notice; its last byte stays zero for the life of the process.
-extern char NoticeBuffer[NoticeBufferSize];
+// The ring. The last byte of every buffer stays zero for the life of the process.
+extern char NoticeBuffers[NoticeBufferCount][NoticeBufferSize];
 
 // Set by the handler when the override key was down. The stubs decide by the handler's result
 // instead: on several game threads, another refusal may rewrite the flag before a stub reads it.
@@ -24,8 +34,9 @@ struct RefusalText {
     std::uint32_t overridden; // nonzero: the override key was down, the action goes ahead
 };
 
-// The text to show for the refused entry (which may be null): the composed notice in
-// NoticeBuffer, or the fallback text itself; never null. Never throws. Removes its argument.
+// The text to show for the refused entry (which may be null): the composed notice in the next
+// buffer of the ring, or the fallback text itself; never null. Never throws. Removes its
+// argument.
 __attribute__((stdcall)) RefusalText GetRefusalText(const InventoryEntry* entry) noexcept;
 }
 

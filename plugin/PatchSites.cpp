@@ -38,7 +38,14 @@ void FlushCode(std::uintptr_t site) {
 }
 
 // Puts the game's own bytes back at a site. Only ever needed after a refused protection change.
+// A site whose opcode was never written holds them still and needs no change of protection, which
+// may be refused as well: the load then does not report code that it could not put back when it
+// changed none.
 bool RestoreSite(const PatchSite& site) {
+    if (std::memcmp(reinterpret_cast<const void*>(site.address), site.expected.data(),
+                    PatchLength) == 0) {
+        return true;
+    }
     DWORD previous;
     if (!VirtualProtect(reinterpret_cast<void*>(site.address), PatchLength, PAGE_EXECUTE_READWRITE,
                         &previous)) {
@@ -114,8 +121,15 @@ void LogWhereSiteLeads(std::uintptr_t site) {
         LogMessage("The code at 0x%08X leads to 0x%08X, outside any module", site, target);
         return;
     }
+    const auto base = reinterpret_cast<std::uintptr_t>(module);
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(module, path, sizeof path);
+    if (length == 0) {
+        // A module without a file name to be had: its place, by which a debugger can find it.
+        LogMessage("The code at 0x%08X leads into the module at 0x%08X+0x%X", site, base,
+                   target - base);
+        return;
+    }
     path[length < sizeof path ? length : sizeof path - 1] = '\0';
     const char* name = path;
     for (const char* c = path; *c; ++c) {
@@ -123,18 +137,10 @@ void LogWhereSiteLeads(std::uintptr_t site) {
             name = c + 1;
         }
     }
-    LogMessage("The code at 0x%08X leads into %s+0x%X", site, name,
-               target - reinterpret_cast<std::uintptr_t>(module));
+    LogMessage("The code at 0x%08X leads into %s+0x%X", site, name, target - base);
 }
 
 } // namespace
-
-const PatchSite PatchSites[4] = {
-    {GameAddress::SiteA, LoadNoticeTextCode, RefusalStubA, false},
-    {GameAddress::SiteB, LoadNoticeTextCode, RefusalStubB, false},
-    {GameAddress::SiteAFollowOn, PushNoticeArgumentsCode, MessageBoxStubA, true},
-    {GameAddress::SiteBFollowOn, PushNoticeArgumentsCode, MessageBoxStubB, true},
-};
 
 bool VerifyPatchSites() {
     bool unchanged = true;
@@ -158,6 +164,15 @@ bool VerifyPatchSites() {
     return unchanged;
 }
 
+// A jump is written in two stores, each under a protection change of its own, in this order: the
+// opcode byte, then the displacement as one 32-bit store, so that its four bytes change together.
+// Each change covers the four bytes from its store's address, the displacement's size, for the
+// opcode as well, so that the two look alike; at every site both ranges lie in one page of the
+// game's code. The protection in force before is put back right after each store, so that the
+// game's code is writable only for the length of that store. The host loads the plugin before
+// the game runs its refusal code, so no thread meets a site between the two stores. A refused
+// change to writable stops the jump before the store it would have allowed: before the
+// displacement, the opcode stands alone, and the installation puts the game's code back.
 bool WriteRelativeJump(std::uintptr_t site, void (*target)()) {
     DWORD previous;
     if (!MakeWritable(site, previous)) {
@@ -180,7 +195,7 @@ bool WriteRelativeJump(std::uintptr_t site, void (*target)()) {
 }
 
 bool InstallPatches(bool showMessageBox) {
-    const PatchSite* written[4];
+    const PatchSite* written[PatchSiteCount];
     std::size_t writtenCount = 0;
     for (const PatchSite& site : PatchSites) {
         if (site.onlyWithMessageBox && !showMessageBox) {

@@ -1,30 +1,17 @@
-// The four places in the game's code that the plugin bends into its stubs: checked byte for byte
-// before anything is written, then overwritten with 5-byte relative jumps.
+// The places in the game's code that the plugin bends into its stubs (the table in HookStubs.h):
+// checked byte for byte before anything is written, then overwritten with 5-byte relative jumps.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr std::size_t PatchLength = 5;
-using SiteCode = std::array<std::uint8_t, PatchLength>;
+#include "GameAddresses.h"
 
-// The game's unchanged code at the sites. At sites A and B, mov eax, [notice text cell]: the game
-// loads the pointer to its refusal text. At their follow-on sites, push 1; push 0; push eax: the
-// arguments of the game's notice call.
-inline constexpr SiteCode LoadNoticeTextCode = {0xA1, 0x0C, 0x95, 0xB1, 0x01};
-inline constexpr SiteCode PushNoticeArgumentsCode = {0x6A, 0x01, 0x6A, 0x00, 0x50};
+// A relative jump, opcode and 32-bit displacement, which replaces a site's code exactly.
+inline constexpr std::size_t PatchLength = SiteCodeLength;
 
-struct PatchSite {
-    std::uintptr_t address;
-    SiteCode expected; // the game's unchanged code, in address order
-    void (*target)();
-    bool onlyWithMessageBox;
-};
-
-extern const PatchSite PatchSites[4];
-
-// True when all twenty bytes hold the game's unchanged code; logs each byte that differs.
+// True when every byte of every site holds the game's unchanged code; logs each byte that
+// differs.
 bool VerifyPatchSites();
 
 // Writes a jump from site to target: the opcode, then the displacement, each with its own change

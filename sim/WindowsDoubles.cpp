@@ -59,15 +59,25 @@ HRESULT WINAPI FolderLookupDouble(HWND, int folder, HANDLE, DWORD, LPSTR path) {
 EntryPatch ProtectReplacement;
 std::vector<ProtectCall> Protections;
 int RefusedCall = 0;
+bool RefusedForGood = false;
 
 BOOL WINAPI ProtectDouble(LPVOID address, SIZE_T size, DWORD protection, PDWORD previous) {
-    const bool refused = static_cast<int>(Protections.size()) + 1 == RefusedCall;
+    const int number = static_cast<int>(Protections.size()) + 1;
+    const bool refused =
+        RefusedCall != 0 && (number == RefusedCall || (RefusedForGood && number > RefusedCall));
     Protections.push_back({reinterpret_cast<std::uintptr_t>(address), size, protection, refused});
     if (refused) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
     return VirtualProtectEx(GetCurrentProcess(), address, size, protection, previous);
+}
+
+EntryPatch ModuleFileNameReplacement;
+
+DWORD WINAPI ModuleFileNameDouble(HMODULE, LPSTR, DWORD) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
 }
 
 EntryPatch FlushReplacement;
@@ -154,15 +164,29 @@ void ReplaceProtection() {
             reinterpret_cast<const void*>(ProtectDouble));
     Protections.clear();
     RefusedCall = 0;
+    RefusedForGood = false;
 }
 void RestoreProtection() {
     UnpatchEntry(ProtectReplacement);
 }
 void RefuseProtectionCall(int number) {
     RefusedCall = number;
+    RefusedForGood = false;
+}
+void RefuseProtectionCallsFrom(int number) {
+    RefusedCall = number;
+    RefusedForGood = true;
 }
 const std::vector<ProtectCall>& ProtectCalls() {
     return Protections;
+}
+
+void ReplaceModuleFileName() {
+    Replace(ModuleFileNameReplacement, "kernel32.dll", "GetModuleFileNameA",
+            reinterpret_cast<const void*>(ModuleFileNameDouble));
+}
+void RestoreModuleFileName() {
+    UnpatchEntry(ModuleFileNameReplacement);
 }
 
 void ReplaceInstructionCacheFlush() {

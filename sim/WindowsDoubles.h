@@ -28,7 +28,8 @@ void SetDocumentsFolder(const std::string& windowsPath);
 void SetFolderLookupFailure(long result, unsigned long lastError);
 
 // VirtualProtect: every call is recorded; the call with the given number (counted from 1 since
-// the replacement) can be refused, all others are carried out.
+// the replacement) can be refused, or that call and every later one, and all others are carried
+// out.
 struct ProtectCall {
     std::uintptr_t address;
     std::size_t size;
@@ -41,8 +42,13 @@ void ReplaceProtection();
 // The protection now in force at an address.
 unsigned long ProtectionAt(std::uintptr_t address);
 void RestoreProtection();
-void RefuseProtectionCall(int number); // 0: refuse none
+void RefuseProtectionCall(int number);      // 0: refuse none
+void RefuseProtectionCallsFrom(int number); // for good, from this one on
 const std::vector<ProtectCall>& ProtectCalls();
+
+// GetModuleFileNameA: fails for every module, as for a module mapped without a file.
+void ReplaceModuleFileName();
+void RestoreModuleFileName();
 
 // FlushInstructionCache: every call is recorded, then carried out.
 struct FlushCall {

@@ -11,7 +11,6 @@
 
 #include <windows.h>
 
-#include "Files.h"
 #include "GameImage.h"
 #include "GameWorld.h"
 #include "PluginHost.h"
@@ -22,7 +21,6 @@
 
 namespace {
 
-using namespace testing_files;
 using namespace testing_plugin;
 using testing_run::InFile;
 using testing_settings::SettingsBlock;
@@ -275,39 +273,6 @@ TEST_F(PluginProcess, ASecondLoadFindsItsOwnJumpsAndKeepsThem) {
                          "ERROR: incompatible SKSE plugin loaded!\r\n");
     EXPECT_EQ(SiteCode(), patched);
     EXPECT_EQ(sim::ProtectCalls().size(), 8u);
-}
-
-TEST_F(PluginProcess, WithoutADocumentsFolderRunsWithoutALogFile) {
-    sim::SetFolderLookupFailure(static_cast<long>(0x80004005), 3);
-    BeginStdoutCapture(Join(folder, "stdout.txt"));
-    const bool accepted = Query();
-    const bool loaded = Load();
-    const std::string printed = EndStdoutCapture();
-
-    EXPECT_TRUE(accepted);
-    EXPECT_TRUE(loaded);
-    EXPECT_EQ(printed.rfind("SHGetFolderPath 00000005 failed (result = 80004005 lasterr = "
-                            "00000003)\n",
-                            0),
-              0u)
-        << printed;
-    const std::string expectedTail = "query\nload\n" + SettingsBlock() + "done\n\n";
-    ASSERT_GE(printed.size(), expectedTail.size());
-    EXPECT_EQ(printed.substr(printed.size() - expectedTail.size()), expectedTail);
-    EXPECT_FALSE(FileExists(documents));
-    EXPECT_NE(JumpTarget(sim::SiteA), 0u);
-}
-
-TEST_F(PluginProcess, WithALogPathTooLongRunsWithoutALogFile) {
-    // A Documents folder of 240 characters leaves no room for the log's relative path.
-    ASSERT_LT(folder.size(), 200u);
-    documents = folder + "\\" + std::string(240 - folder.size() - 1, 'd');
-    sim::SetDocumentsFolder(documents);
-
-    EXPECT_TRUE(Query());
-    EXPECT_TRUE(Load());
-    EXPECT_FALSE(FileExists(documents));
-    EXPECT_NE(JumpTarget(sim::SiteB), 0u);
 }
 
 // Refusals of the game through the patched sites, with the mod author's settings.

@@ -88,19 +88,23 @@ TEST_F(DebugLog, SendsEachLevelUpToItsThreshold) {
     EXPECT_EQ(Stdout(), "both\nstandard output only\n");
 }
 
-// The names in turn: the plain one, then those with the digits 0 to 4 behind the extension.
+// The names in turn: the plain one, then those with the digits 0 to 4 behind the extension, and
+// the one behind the last, which is never tried.
+constexpr int LogNames = 6;
 std::string NameSuffix(int name) {
     return name == 0 ? "" : std::to_string(name - 1);
 }
 
-// Another program holds the first names (the parameter: how many), so the log takes the next.
+// Another program holds the first names (the parameter: how many), so the log takes the next that
+// is free, or, with all six held, there is none and standard output alone has the message.
 class TakenNames : public DebugLog, public testing::WithParamInterface<int> {};
 
-TEST_P(TakenNames, LeaveTheLogTheFirstNumberedNameThatIsFree) {
+TEST_P(TakenNames, LeaveTheLogTheFirstNameThatIsFreeOrNone) {
+    const int taken = GetParam();
     const std::string base = documents + LogPath;
     WriteFile(base, "");
     std::vector<FILE*> held;
-    for (int name = 0; name < GetParam(); ++name) {
+    for (int name = 0; name < taken; ++name) {
         held.push_back(_fsopen((base + NameSuffix(name)).c_str(), "w", _SH_DENYWR));
         ASSERT_NE(held.back(), nullptr) << name;
     }
@@ -110,38 +114,25 @@ TEST_P(TakenNames, LeaveTheLogTheFirstNumberedNameThatIsFree) {
     for (FILE* file : held) {
         std::fclose(file);
     }
-    EXPECT_EQ(Log(NameSuffix(GetParam())), "query\r\n");
-    for (int name = 0; name < GetParam(); ++name) {
-        EXPECT_EQ(Log(NameSuffix(name)), "") << name;
-    }
-    EXPECT_FALSE(FileExists(base + NameSuffix(GetParam() + 1)));
-}
-
-// The second numbered name, and the fifth and last.
-INSTANTIATE_TEST_SUITE_P(First, TakenNames, testing::Values(2, 5),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "TakesLog" + NameSuffix(info.param);
-                         });
-
-TEST_F(DebugLog, WithEveryNameTakenWritesToStandardOutputOnly) {
-    const std::string base = documents + LogPath;
-    WriteFile(base, "");
-    std::vector<FILE*> held;
-    for (const std::string suffix : {"", "0", "1", "2", "3", "4"}) {
-        held.push_back(_fsopen((base + suffix).c_str(), "w", _SH_DENYWR));
-        ASSERT_NE(held.back(), nullptr);
-    }
-    Open();
-    LogMessage("query");
-    for (FILE* file : held) {
-        std::fclose(file);
-    }
     EXPECT_EQ(Stdout(), "query\n");
-    for (const std::string suffix : {"", "0", "1", "2", "3", "4"}) {
-        EXPECT_EQ(Log(suffix), "") << suffix;
+    for (int name = 0; name <= LogNames; ++name) {
+        const std::string path = base + NameSuffix(name);
+        if (name < taken) {
+            EXPECT_EQ(Log(NameSuffix(name)), "") << "held: " << path;
+        } else if (name == taken && name < LogNames) {
+            EXPECT_EQ(Log(NameSuffix(name)), "query\r\n") << path;
+        } else {
+            EXPECT_FALSE(FileExists(path)) << path;
+        }
     }
-    EXPECT_FALSE(FileExists(base + "5"));
 }
+
+// Only the plain name, the first and the last numbered ones, and every name.
+INSTANTIATE_TEST_SUITE_P(First, TakenNames, testing::Values(1, 2, 5, LogNames),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param < LogNames ? "TakesLog" + NameSuffix(info.param)
+                                                          : std::string("TakesNone");
+                         });
 
 TEST_F(DebugLog, ReportsAFolderThatCannotBeResolvedOnStandardOutput) {
     sim::SetFolderLookupFailure(static_cast<long>(0x80004005), 2);

@@ -3,8 +3,12 @@
 // the game was resumed with and what its notice and message-box routines were asked to show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Allocations.h"
@@ -14,14 +18,72 @@
 #include "PatchSites.h"
 #include "QuietGame.h"
 #include "RefusalHandler.h"
+#include "RelativeInstruction.h"
 #include "Settings.h"
 #include "WindowsDoubles.h"
 
 namespace {
 
-constexpr const char* PreviousNotice = "a notice from an earlier refusal";
 constexpr const char* Composed = "Amulet of Kings locked by: The Blades";
 constexpr int OverrideKey = 0x47;
+
+std::string Digits(std::size_t length) {
+    std::string text(length, '0');
+    for (std::size_t i = 0; i < length; ++i) {
+        text[i] = static_cast<char>('0' + i % 10);
+    }
+    return text;
+}
+
+// What an earlier refusal left in every buffer of the ring: a notice as long as one can be, so
+// that a shorter one written over it shows whether zeros follow it.
+const std::string PreviousNotice = Digits(NoticeBufferSize - 1);
+
+// A buffer's 600 bytes as they are now.
+std::string BufferBytes(const char* buffer) {
+    return std::string(buffer, NoticeBufferSize);
+}
+
+// A text of the buffer's own: its bytes, then zeros up to and including the buffer's last byte.
+std::string AsTheBufferHoldsIt(const std::string& text) {
+    return text + std::string(NoticeBufferSize - text.size(), '\0');
+}
+
+// The ring's buffer at an address, or -1 when the address is none of them.
+int RingBufferAt(const void* address) {
+    for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+        if (address == NoticeBuffers[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The buffers that no longer hold the notice the test's set-up left in each.
+std::vector<int> RewrittenBuffers() {
+    std::vector<int> rewritten;
+    for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+        if (BufferBytes(NoticeBuffers[i]) != AsTheBufferHoldsIt(PreviousNotice)) {
+            rewritten.push_back(static_cast<int>(i));
+        }
+    }
+    return rewritten;
+}
+
+// All the ring's bytes, to show that a refusal left them alone.
+std::string RingBytes() {
+    return std::string(NoticeBuffers[0], sizeof NoticeBuffers);
+}
+
+// How many buffers differ from what RingBytes() gave before.
+std::size_t BuffersChangedSince(const std::string& ring) {
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+        changed +=
+            BufferBytes(NoticeBuffers[i]) != ring.substr(i * NoticeBufferSize, NoticeBufferSize);
+    }
+    return changed;
+}
 
 struct Site {
     const char* name;
@@ -70,8 +132,9 @@ class Refusal : public testing::Test {
         sim::RestoreSiteCode();
         sim::ClearCalls();
         sim::ReplaceKeyState();
-        std::memset(NoticeBuffer, 0, NoticeBufferSize);
-        std::strcpy(NoticeBuffer, PreviousNotice);
+        for (char* buffer : NoticeBuffers) {
+            std::memcpy(buffer, AsTheBufferHoldsIt(PreviousNotice).data(), NoticeBufferSize);
+        }
         // Left set by an imagined earlier refusal: every refusal must clear it first.
         OverrideActive = true;
         savedWord = MessageBoxWord;
@@ -138,14 +201,20 @@ TEST_P(OneRefusal, ResumesTheGameWithTheTextAndItsRegisters) {
 
     const sim::Resumed resumed = sim::RefuseAt(site.address, entry);
 
-    const char* expected = c.composed ? NoticeBuffer : Settings.FallbackMessage.c_str();
+    // A composed notice is in one buffer of the ring, the only one rewritten.
+    const std::vector<int> rewritten = RewrittenBuffers();
+    ASSERT_EQ(rewritten.size(), c.composed ? 1u : 0u);
+    const char* expected =
+        c.composed ? NoticeBuffers[rewritten[0]] : Settings.FallbackMessage.c_str();
+    if (c.composed) {
+        EXPECT_EQ(BufferBytes(expected), AsTheBufferHoldsIt(Composed));
+    }
     const sim::GameCalls& calls = sim::Calls();
     EXPECT_EQ(resumed.at, c.overridden ? site.overridePoint : site.behindNotice);
     ExpectSiteRegisters(resumed, site, entry);
     EXPECT_EQ(resumed.esp, resumed.espAtSite);
     EXPECT_EQ(OverrideActive, c.overridden);
     EXPECT_EQ(sim::KeysAsked(), c.key ? std::vector<int>{c.key} : std::vector<int>{});
-    EXPECT_STREQ(NoticeBuffer, c.composed ? Composed : PreviousNotice);
 
     if (c.overridden) {
         EXPECT_EQ(resumed.eax, Address(expected));
@@ -186,34 +255,33 @@ INSTANTIATE_TEST_SUITE_P(Table, OneRefusal,
 
 // --- The bounded copy into the notice buffer ---
 
-std::string Digits(std::size_t length) {
-    std::string text(length, '0');
-    for (std::size_t i = 0; i < length; ++i) {
-        text[i] = static_cast<char>('0' + i % 10);
-    }
-    return text;
+// The buffer that the game was handed for the last notice of sim::Calls().
+const char* LastNoticeBuffer() {
+    const std::uintptr_t address = sim::Calls().notices.back().textAddress;
+    const char* buffer = reinterpret_cast<const char*>(address);
+    EXPECT_GE(RingBufferAt(buffer), 0) << "the notice lies outside the ring";
+    return buffer;
 }
 
+// Every buffer held a 599-byte notice before: a shorter one is followed by zeros up to byte 599,
+// as strncpy leaves them.
 TEST_F(Refusal, CopiesAtMost599CharactersAndZerosTheBufferBehindAShorterText) {
     Install(false);
     Settings.Message = "{item name}";
     for (const std::size_t length : {599u, 600u, 601u, 1000u}) {
         SCOPED_TRACE(length);
-        const std::string name = Digits(length);
+        const std::string name = std::string(length, 'n');
         sim::ClearCalls();
         sim::RefuseAt(sim::SiteA, QuestHeld(sim::NamedItem(0x10, name.c_str())));
         ASSERT_EQ(sim::Calls().notices.size(), 1u);
         EXPECT_EQ(sim::Calls().notices[0].text, name.substr(0, 599));
-        EXPECT_EQ(std::string(NoticeBuffer, 599), name.substr(0, 599));
-        EXPECT_EQ(NoticeBuffer[599], '\0');
+        EXPECT_EQ(BufferBytes(LastNoticeBuffer()), AsTheBufferHoldsIt(name.substr(0, 599)));
 
-        // A short notice after the long one: zeros up to byte 599, as strncpy leaves them.
         sim::ClearCalls();
         sim::RefuseAt(sim::SiteB, QuestHeld(sim::NamedItem(0x11, "Ring")));
         ASSERT_EQ(sim::Calls().notices.size(), 1u);
         EXPECT_EQ(sim::Calls().notices[0].text, "Ring");
-        EXPECT_EQ(std::string(NoticeBuffer, NoticeBufferSize),
-                  std::string("Ring") + std::string(NoticeBufferSize - 4, '\0'));
+        EXPECT_EQ(BufferBytes(LastNoticeBuffer()), AsTheBufferHoldsIt("Ring"));
     }
 }
 
@@ -231,16 +299,16 @@ TEST_F(Refusal, EachRefusalDecidesTheOverrideAfreshAndOnlyAQuestRewritesTheBuffe
     sim::SetKeyDown(OverrideKey, false);
     EXPECT_EQ(sim::RefuseAt(sim::SiteB, entry).at, sim::SiteBBehindNotice);
     EXPECT_FALSE(OverrideActive);
-    EXPECT_STREQ(NoticeBuffer, Composed);
+    EXPECT_STREQ(LastNoticeBuffer(), Composed);
 
-    // Neither a fallback nor an override refusal touches the composed notice.
-    const std::string buffer(NoticeBuffer, NoticeBufferSize);
+    // Neither a fallback nor an override refusal touches a buffer of the ring.
+    const std::string ring = RingBytes();
     EXPECT_EQ(sim::RefuseAt(sim::SiteA, HeldByNoQuest()).at, sim::SiteABehindNotice);
     EXPECT_EQ(sim::RefuseAt(sim::SiteB, nullptr).at, sim::SiteBBehindNotice);
     sim::SetKeyDown(OverrideKey, true);
     EXPECT_EQ(sim::RefuseAt(sim::SiteB, entry).at, sim::SiteBOverride);
     EXPECT_TRUE(OverrideActive);
-    EXPECT_EQ(std::string(NoticeBuffer, NoticeBufferSize), buffer);
+    EXPECT_TRUE(RingBytes() == ring);
 
     ASSERT_EQ(sim::Calls().notices.size(), 3u);
     EXPECT_EQ(sim::Calls().notices[0].text, Composed);
@@ -284,7 +352,8 @@ TEST_F(Refusal, ComposesTheUsualTemplatesWithoutAllocating) {
         const std::size_t before = allocations::Count();
         sim::RefuseAt(sim::SiteA, entry);
         EXPECT_EQ(allocations::Count(), before) << expected;
-        EXPECT_STREQ(NoticeBuffer, expected);
+        EXPECT_GE(RingBufferAt(sim::Quiet().lastText), 0);
+        EXPECT_STREQ(sim::Quiet().lastText, expected);
     }
 }
 
@@ -304,6 +373,7 @@ TEST_F(Refusal, OutOfMemoryWhileComposingGivesTheGameTheFallbackText) {
     for (long allowed = 0; allowed < 64 && composedWith < 0; ++allowed) {
         SCOPED_TRACE(allowed);
         sim::Quiet() = {};
+        const std::string ringBefore = RingBytes();
         allocations::FailAfter(allowed);
         const sim::Resumed resumed = sim::RefuseAt(sim::SiteA, entry);
         allocations::FailAfter(-1);
@@ -312,16 +382,125 @@ TEST_F(Refusal, OutOfMemoryWhileComposingGivesTheGameTheFallbackText) {
         ExpectSiteRegisters(resumed, SiteA, entry);
         EXPECT_EQ(resumed.esp, resumed.espAtSite);
         EXPECT_EQ(sim::Quiet().notices, 1u);
-        if (sim::Quiet().lastText == NoticeBuffer) {
+        if (RingBufferAt(sim::Quiet().lastText) >= 0) {
             composedWith = allowed;
             break;
         }
         EXPECT_EQ(sim::Quiet().lastText, Settings.FallbackMessage.c_str());
-        EXPECT_EQ(NoticeBuffer[NoticeBufferSize - 1], '\0');
+        // A composition that ran out of memory may have written some of the text into the buffer
+        // it took, which no one is shown, and into no other; every buffer still ends in a zero.
+        EXPECT_LE(BuffersChangedSince(ringBefore), 1u);
+        for (const char* buffer : NoticeBuffers) {
+            EXPECT_EQ(buffer[NoticeBufferSize - 1], '\0');
+        }
     }
     // At least one allocation was made to fail before the composition went through.
     EXPECT_GT(composedWith, 0);
-    EXPECT_STREQ(NoticeBuffer, "Amulet of Kings locked by: {The Blades}");
+    EXPECT_STREQ(sim::Quiet().lastText, "Amulet of Kings locked by: {The Blades}");
+}
+
+// --- The ring of buffers ---
+
+// Each composed notice takes a buffer that none of the ring's other notices is in: a text stays
+// as it was handed over while as many further notices are composed as the ring has buffers less
+// one, and the next one after them takes the first buffer again.
+TEST_F(Refusal, EachNoticeStaysAsHandedOverUntilTheRingComesRound) {
+    Install(false);
+    Settings.Message = "{item name}";
+    std::vector<std::string> names;
+    std::vector<const InventoryEntry*> entries;
+    for (std::size_t i = 0; i <= NoticeBufferCount; ++i) {
+        names.push_back("Item " + std::to_string(i));
+        entries.push_back(QuestHeld(sim::NamedItem(0x100 + i, names.back().c_str())));
+    }
+    std::vector<const char*> handed;
+    for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+        sim::ClearCalls();
+        sim::RefuseAt(i % 2 ? sim::SiteB : sim::SiteA, entries[i]);
+        ASSERT_EQ(sim::Calls().notices.size(), 1u);
+        handed.push_back(LastNoticeBuffer());
+    }
+    for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+        EXPECT_EQ(BufferBytes(handed[i]), AsTheBufferHoldsIt(names[i])) << "notice " << i;
+    }
+
+    sim::ClearCalls();
+    sim::RefuseAt(sim::SiteA, entries[NoticeBufferCount]);
+    EXPECT_EQ(LastNoticeBuffer(), handed[0]);
+    EXPECT_STREQ(handed[0], names[NoticeBufferCount].c_str());
+}
+
+// --- Game threads refusing at once ---
+
+// The notice that the game shows on each thread, and a composition held up in the game's dynamic
+// cast until the test lets it go on: a game thread that the system puts to sleep while it
+// composes.
+thread_local const char* ShownOnThisThread;
+const GameForm* HeldUpItem;
+std::atomic<bool> HeldUp{false}, LetGo{false};
+
+void __cdecl NoticeOnThisThread(const char* text, std::uint32_t, std::uint32_t) {
+    ShownOnThisThread = text;
+}
+
+void* __cdecl HoldingUpCast(const void* object, std::int32_t, const void* sourceType,
+                            const void* targetType, std::int32_t) {
+    const auto target = reinterpret_cast<std::uintptr_t>(targetType);
+    if (object == HeldUpItem && target == sim::FullNameComponentDescriptor) {
+        HeldUp = true;
+        while (!LetGo) {
+            std::this_thread::yield();
+        }
+    }
+    return sim::CastByClass(object, reinterpret_cast<std::uintptr_t>(sourceType), target);
+}
+
+void PointGameRoutineAt(std::uintptr_t routine, const void* target) {
+    sim::WriteCode(routine,
+                   sim::RelativeInstruction(routine, reinterpret_cast<std::uintptr_t>(target)));
+}
+
+// While one refusal's composition is held up, the other refusals come round the whole ring: they
+// pass over the buffer it composes into, and its notice is its own when it goes on.
+TEST_F(Refusal, PassesOverABufferThatAnotherRefusalIsComposingInto) {
+    Install(false);
+    Settings.Message = "{item name}";
+    // The routines put back at the end are the recording ones.
+    sim::QuietenGameRoutines();
+    PointGameRoutineAt(sim::NoticeRoutine, reinterpret_cast<const void*>(NoticeOnThisThread));
+    PointGameRoutineAt(sim::DynamicCastRoutine, reinterpret_cast<const void*>(HoldingUpCast));
+    HeldUpItem = sim::NamedItem(0x200, "Held up");
+    const InventoryEntry* heldUp = QuestHeld(HeldUpItem);
+    const InventoryEntry* other = QuestHeld(sim::NamedItem(0x201, "On time"));
+
+    HeldUp = false;
+    LetGo = false;
+    const char* heldUpText = nullptr;
+    std::thread thread([&] {
+        sim::RefuseAt(sim::SiteB, heldUp);
+        heldUpText = ShownOnThisThread;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!HeldUp && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    if (!HeldUp) {
+        LetGo = true;
+        thread.join();
+        FAIL() << "the refusal on the other thread never reached its item's name";
+    }
+    std::vector<const char*> others;
+    for (std::size_t i = 0; i < 2 * NoticeBufferCount; ++i) {
+        sim::RefuseAt(sim::SiteA, other);
+        others.push_back(ShownOnThisThread);
+        EXPECT_STREQ(ShownOnThisThread, "On time");
+    }
+    LetGo = true;
+    thread.join();
+
+    ASSERT_GE(RingBufferAt(heldUpText), 0);
+    EXPECT_STREQ(heldUpText, "Held up");
+    EXPECT_EQ(std::count(others.begin(), others.end(), heldUpText), 0);
 }
 
 } // namespace

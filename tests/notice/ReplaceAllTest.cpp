@@ -22,6 +22,8 @@ const ReplaceCase ReplaceCases[] = {
     {"{br}", "{br}", "\n", "\n"},
     {"{br}{br}", "{br}", "", ""},
     {"end{br}", "{br}", "\n", "end\n"},
+    // A shorter replacement moves the rest of the text up behind it.
+    {"one{br}two", "{br}", "\n", "one\ntwo"},
     // The inserted text is not searched again.
     {"aaa", "a", "aa", "aaaaaa"},
     {"{item name}", "{item name}", "<{item name}>", "<{item name}>"},
@@ -32,15 +34,27 @@ const ReplaceCase ReplaceCases[] = {
     {"{{br}br}", "{br}", "\n", "{\nbr}"},
 };
 
-class ReplaceAllTable : public testing::TestWithParam<ReplaceCase> {};
+// Each case on a text that points at a literal, and on one with a block of its own, which a
+// replacement no longer than the pattern changes in place.
+class ReplaceAllTable : public testing::TestWithParam<std::tuple<ReplaceCase, bool>> {};
 
 TEST_P(ReplaceAllTable, ReplacesEveryOccurrence) {
-    ByteString text = GetParam().text;
-    ASSERT_TRUE(ReplaceAll(text, GetParam().pattern, GetParam().replacement));
-    EXPECT_EQ(text, GetParam().expected);
+    const auto& [c, owned] = GetParam();
+    ByteString text = c.text;
+    if (owned) {
+        ASSERT_TRUE(text.Assign(c.text));
+        ASSERT_NE(text.OwnBytes(), nullptr);
+    }
+    ASSERT_TRUE(ReplaceAll(text, c.pattern, c.replacement));
+    EXPECT_EQ(text, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTable, testing::ValuesIn(ReplaceCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTable,
+                         testing::Combine(testing::ValuesIn(ReplaceCases), testing::Bool()),
+                         [](const testing::TestParamInfo<ReplaceAllTable::ParamType>& info) {
+                             return std::string(std::get<1>(info.param) ? "Owned" : "Literal") +
+                                    std::to_string(info.index / 2);
+                         });
 
 // Pattern and replacement may be views into the very text being changed.
 TEST(ReplaceAll, PatternAndReplacementMayLieInTheTextItself) {

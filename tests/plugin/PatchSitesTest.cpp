@@ -28,7 +28,8 @@ using namespace testing_files;
 using namespace testing_plugin;
 
 // The stub that the jump of each row leads to.
-void (*const Stubs[4])() = {RefusalStubA, RefusalStubB, MessageBoxStubA, MessageBoxStubB};
+void (*const Stubs[])() = {RefusalStubA, RefusalStubB, MessageBoxStubA, MessageBoxStubB};
+static_assert(std::size(Stubs) == PatchSiteCount);
 
 Bytes JumpToStub(std::size_t row) {
     return sim::RelativeInstruction(PatchRows[row].address,
@@ -88,7 +89,8 @@ TEST_P(OneChangedByte, GivesOneLineNamingItsAddressAndBothValues) {
     EXPECT_EQ(Logged(), line);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTwentyBytes, OneChangedByte, testing::Range(0, 20));
+INSTANTIATE_TEST_SUITE_P(AllTwentyBytes, OneChangedByte,
+                         testing::Range(0, static_cast<int>(PatchRows.size() * 5)));
 
 TEST_F(PatchSites, ReportEveryDifferingByteInTableOrder) {
     // Another plugin's jumps at site B and at site A's follow-on site.
@@ -132,6 +134,13 @@ std::string LeadsInto(std::uintptr_t site, const char* module, std::uintptr_t of
     return line;
 }
 
+std::string LeadsIntoTheModuleAt(std::uintptr_t site, std::uintptr_t base, std::uintptr_t offset) {
+    char line[128];
+    std::snprintf(line, sizeof line, "The code at 0x%08X leads into the module at 0x%08X+0x%X\n",
+                  site, base, offset);
+    return line;
+}
+
 std::string LeadsOutside(std::uintptr_t site, std::uintptr_t target) {
     char line[128];
     std::snprintf(line, sizeof line, "The code at 0x%08X leads to 0x%08X, outside any module\n",
@@ -146,12 +155,19 @@ struct Relays {
     std::uintptr_t unreadable;
 };
 
-// The 6-byte jump through a cell.
-Bytes JumpThroughCell(std::uintptr_t cell) {
-    Bytes bytes{0xFF, 0x25, 0, 0, 0, 0};
+// A 6-byte instruction on the value in a cell: FF 25, a jump to it; FF 15, a call of it; FF 35,
+// a push of it.
+Bytes ThroughCell(std::uint8_t modRm, std::uintptr_t cell) {
+    Bytes bytes{0xFF, modRm, 0, 0, 0, 0};
     std::memcpy(&bytes[2], &cell, 4);
     return bytes;
 }
+
+Bytes JumpThroughCell(std::uintptr_t cell) {
+    return ThroughCell(0x25, cell);
+}
+
+constexpr std::uintptr_t GameDataCell = 0x01A00000;
 
 // Relay code is written directly: the relays' memory is writable.
 void PutRelay(std::uintptr_t at, const Bytes& bytes) {
@@ -214,10 +230,29 @@ const LeadCase LeadCases[] = {
     // Its sixth byte is the first of the follow-on site, which then differs as well.
     {"JumpThroughACellIntoAModule",
      [](const Relays&) {
-         constexpr std::uintptr_t cell = 0x01A00000; // game data
-         sim::WriteCell(cell, InKernel32(0x2000));
-         sim::WriteCode(sim::SiteA, JumpThroughCell(cell));
+         sim::WriteCell(GameDataCell, InKernel32(0x2000));
+         sim::WriteCode(sim::SiteA, JumpThroughCell(GameDataCell));
          return Lead{0, LeadsInto(sim::SiteA, "kernel32.dll", 0x2000)};
+     }},
+    // Of the instructions on a cell, only the jump leads elsewhere.
+    {"CallThroughACell",
+     [](const Relays&) {
+         sim::WriteCell(GameDataCell, InKernel32(0x2000));
+         sim::WriteCode(sim::SiteA, ThroughCell(0x15, GameDataCell));
+         return Lead{0, ""};
+     }},
+    {"PushThroughACell",
+     [](const Relays&) {
+         sim::WriteCell(GameDataCell, InKernel32(0x2000));
+         sim::WriteCode(sim::SiteB, ThroughCell(0x35, GameDataCell));
+         return Lead{1, ""};
+     }},
+    // A module whose file name cannot be had is named by the place it lies at.
+    {"JumpIntoAModuleWithoutAFileName",
+     [](const Relays&) {
+         sim::ReplaceModuleFileName();
+         sim::WriteCode(sim::SiteA, sim::RelativeInstruction(sim::SiteA, InKernel32(0x1234)));
+         return Lead{0, LeadsIntoTheModuleAt(sim::SiteA, InKernel32(0), 0x1234)};
      }},
     {"FourRelaysIntoAModule",
      [](const Relays& relays) {
@@ -257,6 +292,14 @@ const LeadCase LeadCases[] = {
          sim::WriteCode(sim::SiteA, sim::RelativeInstruction(sim::SiteA, relays.code));
          return Lead{0, LeadsOutside(sim::SiteA, relays.code)};
      }},
+    {"CallThroughACellAtARelay",
+     [](const Relays& relays) {
+         PutRelay(relays.code, ThroughCell(0x15, relays.code + 0x10));
+         const std::uintptr_t target = InKernel32(0x1234);
+         std::memcpy(reinterpret_cast<void*>(relays.code + 0x10), &target, 4);
+         sim::WriteCode(sim::SiteB, sim::RelativeInstruction(sim::SiteB, relays.code));
+         return Lead{1, LeadsOutside(sim::SiteB, relays.code)};
+     }},
     // The relay's opcode is the last readable byte; its displacement lies on the page behind.
     {"RelayWhoseDisplacementCannotBeRead",
      [](const Relays& relays) {
@@ -288,6 +331,7 @@ class SiteLead : public PatchSites, public testing::WithParamInterface<LeadCase>
                                      PAGE_NOACCESS, &previous));
     }
     void TearDown() override {
+        sim::RestoreModuleFileName();
         VirtualFree(reinterpret_cast<void*>(relays.code), 0, MEM_RELEASE);
         PatchSites::TearDown();
     }
@@ -299,7 +343,7 @@ TEST_P(SiteLead, IsLoggedBehindTheRowsByteLines) {
 
     EXPECT_FALSE(VerifyPatchSites());
     std::string expected;
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < PatchRows.size(); ++i) {
         expected += ByteLines(PatchRows[i]) + (i == lead.row ? lead.line : "");
     }
     EXPECT_EQ(Logged(), expected);
@@ -379,13 +423,13 @@ class Installation : public PatchSites, public testing::WithParamInterface<bool>
         PatchSites::TearDown();
     }
     // The rows that a start-up writes with ShowMessageBox as given.
-    std::size_t WrittenRows() const { return GetParam() ? 4 : 2; }
+    std::size_t WrittenRows() const { return GetParam() ? PatchRows.size() : 2; }
 };
 
 TEST_P(Installation, WritesTheJumpsToTheStubsInTableOrder) {
     EXPECT_TRUE(InstallPatches(GetParam()));
 
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < PatchRows.size(); ++i) {
         const PatchRow& row = PatchRows[i];
         EXPECT_EQ(sim::ReadCode(row.address, 5), i < WrittenRows() ? JumpToStub(i) : row.unpatched)
             << "row " << i;
@@ -408,7 +452,7 @@ TEST_P(Installation, IsFoundByTheVerificationAtEveryWrittenRow) {
     EXPECT_FALSE(VerifyPatchSites());
 
     const std::string logged = Logged();
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < PatchRows.size(); ++i) {
         char opcodeLine[64];
         std::snprintf(opcodeLine, sizeof opcodeLine, "at 0x  %06x: 0xe9,", PatchRows[i].address);
         EXPECT_EQ(logged.find(opcodeLine) != std::string::npos, i < WrittenRows()) << logged;

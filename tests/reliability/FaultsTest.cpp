@@ -66,6 +66,7 @@ enum class LogFault {
 struct LogCase {
     const char* name;
     LogFault fault;
+    bool settingsFile; // Settings(false); else none, so the built-in settings
 };
 void PrintTo(const LogCase& c, std::ostream* out) {
     *out << c.name;
@@ -73,53 +74,65 @@ void PrintTo(const LogCase& c, std::ostream* out) {
 
 const char* const LogNames[] = {"", "0", "1", "2", "3", "4"};
 
-class LogFaults : public PluginRun, public testing::WithParamInterface<LogCase> {};
+class LogFaults : public PluginRun, public testing::WithParamInterface<LogCase> {
+  protected:
+    // Makes the fault before the run; returns what the log facility prints for it before the
+    // plugin's first line, on standard output only.
+    std::string MakeFault(LogFault fault) {
+        const std::string log = sim::LogFilePath(documents);
+        switch (fault) {
+        case LogFault::None:
+            return "";
+        case LogFault::DocumentsUnresolvable:
+            sim::SetFolderLookupFailure(static_cast<long>(0x80004005), 3);
+            return "SHGetFolderPath 00000005 failed (result = 80004005 lasterr = 00000003)\n"
+                   "assertion failed: no log folder; messages go to standard output\n";
+        case LogFault::PathTooLong:
+            // 240 characters leave no room for the log's relative path within 260.
+            EXPECT_LT(folder.size(), 200u);
+            documents = folder + "\\" + std::string(240 - folder.size() - 1, 'd');
+            sim::SetDocumentsFolder(documents);
+            return "log path too long: " + sim::LogFilePath(documents) + "\n";
+        case LogFault::AllNamesHeldWithoutSharing:
+            for (const char* digit : LogNames) {
+                WriteFile(log + digit, std::string("another program's log ") + digit + "\r\n");
+            }
+            return "";
+        case LogFault::AllNamesAreFolders:
+            for (const char* digit : LogNames) {
+                EXPECT_TRUE(std::filesystem::create_directories(log + digit));
+            }
+            return "";
+        case LogFault::LogFolderIsAFile:
+            WriteFile(Join(documents, "My Games\\Skyrim\\SKSE"),
+                      "a file where the log's folder must be\r\n");
+            return "";
+        }
+        return "";
+    }
+    // The six names held open without sharing, or none.
+    std::vector<HANDLE> HoldNames(LogFault fault) {
+        std::vector<HANDLE> held;
+        const std::string log = sim::LogFilePath(documents);
+        for (const char* digit : LogNames) {
+            if (fault == LogFault::AllNamesHeldWithoutSharing) {
+                held.push_back(CreateFileA((log + digit).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                           nullptr, OPEN_EXISTING, 0, nullptr));
+                EXPECT_NE(held.back(), INVALID_HANDLE_VALUE);
+            }
+        }
+        return held;
+    }
+};
 
 TEST_P(LogFaults, StartAndRefusalsGoOnWithoutWritingAnywhere) {
     const LogCase& c = GetParam();
-    WriteSettings(Settings(false));
-    const std::string skse = Join(documents, "My Games\\Skyrim\\SKSE");
-    const std::string log = sim::LogFilePath(documents);
-    // What the log facility prints before the plugin's first line, on standard output only.
-    std::string report;
-    switch (c.fault) {
-    case LogFault::None:
-        break;
-    case LogFault::DocumentsUnresolvable:
-        sim::SetFolderLookupFailure(static_cast<long>(0x80004005), 3);
-        report = "SHGetFolderPath 00000005 failed (result = 80004005 lasterr = 00000003)\n"
-                 "assertion failed: no log folder; messages go to standard output\n";
-        break;
-    case LogFault::PathTooLong:
-        // 240 characters leave no room for the log's relative path within 260.
-        ASSERT_LT(folder.size(), 200u);
-        documents = folder + "\\" + std::string(240 - folder.size() - 1, 'd');
-        sim::SetDocumentsFolder(documents);
-        report = "log path too long: " + sim::LogFilePath(documents) + "\n";
-        break;
-    case LogFault::AllNamesHeldWithoutSharing:
-        for (const char* digit : LogNames) {
-            WriteFile(log + digit, std::string("another program's log ") + digit + "\r\n");
-        }
-        break;
-    case LogFault::AllNamesAreFolders:
-        for (const char* digit : LogNames) {
-            ASSERT_TRUE(std::filesystem::create_directories(log + digit));
-        }
-        break;
-    case LogFault::LogFolderIsAFile:
-        WriteFile(skse, "a file where the log's folder must be\r\n");
-        break;
+    if (c.settingsFile) {
+        WriteSettings(Settings(false));
     }
+    const std::string report = MakeFault(c.fault);
     const FolderTree before = TakeTree(folder);
-    std::vector<HANDLE> held;
-    if (c.fault == LogFault::AllNamesHeldWithoutSharing) {
-        for (const char* digit : LogNames) {
-            held.push_back(CreateFileA((log + digit).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                       nullptr, OPEN_EXISTING, 0, nullptr));
-            ASSERT_NE(held.back(), INVALID_HANDLE_VALUE);
-        }
-    }
+    const std::vector<HANDLE> held = HoldNames(c.fault);
 
     BeginStdoutCapture(Join(folder, "stdout.txt"));
     const bool accepted = Query();
@@ -146,7 +159,8 @@ TEST_P(LogFaults, StartAndRefusalsGoOnWithoutWritingAnywhere) {
     EXPECT_EQ(sim::Calls().notices[1].text, Composed);
 
     const std::string lines =
-        "query\nload\n" + SettingsBlockOf(false) + "done\n\n" + Detail + Detail;
+        c.settingsFile ? "query\nload\n" + SettingsBlockOf(false) + "done\n\n" + Detail + Detail
+                       : "query\nload\n" + SettingsBlock() + "done\n\n";
     EXPECT_EQ(printed, report + lines);
     if (c.fault == LogFault::None) {
         EXPECT_EQ(Log(), InFile(lines));
@@ -160,143 +174,238 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LogFaults,
     testing::Values(
         // The control: the same run with a log, so that the tree shows what a write looks like.
-        LogCase{"NoFault", LogFault::None},
-        LogCase{"DocumentsUnresolvable", LogFault::DocumentsUnresolvable},
-        LogCase{"PathTooLong", LogFault::PathTooLong},
-        LogCase{"AllSixNamesHeldWithoutSharing", LogFault::AllNamesHeldWithoutSharing},
-        LogCase{"AllSixNamesAreFolders", LogFault::AllNamesAreFolders},
-        LogCase{"LogFolderIsAFile", LogFault::LogFolderIsAFile}),
+        LogCase{"NoFault", LogFault::None, true},
+        LogCase{"DocumentsUnresolvable", LogFault::DocumentsUnresolvable, true},
+        LogCase{"PathTooLong", LogFault::PathTooLong, true},
+        LogCase{"AllSixNamesHeldWithoutSharing", LogFault::AllNamesHeldWithoutSharing, true},
+        LogCase{"AllSixNamesAreFolders", LogFault::AllNamesAreFolders, true},
+        LogCase{"LogFolderIsAFile", LogFault::LogFolderIsAFile, true},
+        // Without a settings file: the settings block of the built-in settings.
+        LogCase{"DocumentsUnresolvableWithoutASettingsFile", LogFault::DocumentsUnresolvable,
+                false},
+        LogCase{"PathTooLongWithoutASettingsFile", LogFault::PathTooLong, false}),
     [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
 // --- A refused protection change, at each call of each site in turn ---
 
-// The one table of these cases: every protection call of a load refused in turn, with the message
-// box off (two sites) and on (four sites).
+// Each site costs four calls: opcode writable and back, displacement writable and back. A refused
+// change to writable code fails the load, and the plugin puts back what it wrote; a refused
+// return to the old protection leaves the jump complete, and the load goes on. The two make one
+// table each, with every protection call of a load refused in turn, message box off (two sites)
+// and on (four sites).
+
+// What a load leaves at the four rows, in table order: '-' the game's own code, 'J' a jump into the
+// plugin, 'E' the jump's opcode alone, in front of four bytes of the game's code.
 struct ProtectionCase {
     bool messageBox;
     int refusedCall; // counted from 1 over the load's protection calls
+    bool forGood;    // that call and every one after it are refused
+    const char* rows;
 };
 void PrintTo(const ProtectionCase& c, std::ostream* out) {
-    *out << "message box " << (c.messageBox ? "on" : "off") << ", call " << c.refusedCall;
+    *out << "message box " << (c.messageBox ? "on" : "off") << ", call " << c.refusedCall
+         << (c.forGood ? " and after" : "");
 }
 
-class RefusedProtection : public PluginRun, public testing::WithParamInterface<ProtectionCase> {};
+std::string ProtectionCaseName(const testing::TestParamInfo<ProtectionCase>& info) {
+    return std::string(info.param.messageBox ? "MessageBoxOn" : "MessageBoxOff") + "Call" +
+           std::to_string(info.param.refusedCall) + (info.param.forGood ? "AndAfter" : "");
+}
 
-// Each site costs four calls: opcode writable and back, displacement writable and back. A refused
-// change to writable code fails the load with the game's code as the game had it; a refused
-// return to the old protection leaves every jump complete, and the load succeeds.
-TEST_P(RefusedProtection, LeavesTheGameFullyPatchedOrAsItWasAndSaysWhich) {
-    const ProtectionCase& c = GetParam();
-    WriteSettings(Settings(c.messageBox));
-    const FolderTree before = TakeTree(folder);
-    ASSERT_TRUE(Query());
-    sim::RefuseProtectionCall(c.refusedCall);
-
-    const bool loaded = Load();
-
-    const bool makingWritable = c.refusedCall % 2 == 1;
-    const std::size_t rows = c.messageBox ? 4 : 2;
-    const PatchRow& refusedRow = PatchRows[(c.refusedCall - 1) / 4];
-    const std::vector<sim::ProtectCall>& calls = sim::ProtectCalls();
-    ASSERT_GE(calls.size(), static_cast<std::size_t>(c.refusedCall));
-    const sim::ProtectCall& refused = calls[c.refusedCall - 1];
-    EXPECT_TRUE(refused.refused);
-    EXPECT_EQ(refused.address, refusedRow.address + ((c.refusedCall - 1) % 4 < 2 ? 0 : 1));
-    // Up to the refused one, the calls are those of a load without a fault.
-    std::vector<sim::ProtectCall> normal = ProtectionOfJumps(FirstSites(rows));
-    normal[c.refusedCall - 1].refused = true;
-    EXPECT_EQ(sim::DescribeProtectCalls({calls.begin(), calls.begin() + c.refusedCall}),
-              sim::DescribeProtectCalls({normal.begin(), normal.begin() + c.refusedCall}));
-    if (makingWritable) {
-        // Nothing more is written: what follows only puts the game's code back.
-        for (std::size_t i = c.refusedCall; i < calls.size(); ++i) {
-            EXPECT_NE(calls[i].size, 4u) << sim::DescribeProtectCalls(calls);
+// Refuses call n (or calls from n on) during the load; records the flushes of changed code.
+class ProtectionFault : public PluginRun, public testing::WithParamInterface<ProtectionCase> {
+  protected:
+    bool LoadWithTheRefusal() {
+        const ProtectionCase& c = GetParam();
+        WriteSettings(Settings(c.messageBox));
+        before = TakeTree(folder);
+        EXPECT_TRUE(Query());
+        (c.forGood ? sim::RefuseProtectionCallsFrom : sim::RefuseProtectionCall)(c.refusedCall);
+        sim::ReplaceInstructionCacheFlush();
+        const bool loaded = Load();
+        for (const sim::FlushCall& flush : sim::FlushCalls()) {
+            flushes.push_back(flush.address);
+            EXPECT_EQ(flush.size, 5u) << "a flush at " << flush.address;
         }
-    } else {
-        // The same calls go on. The code whose protection was not set back stays writable, and
-        // a later change reports that as the protection to return to: that is all it costs.
-        ASSERT_EQ(calls.size(), normal.size()) << sim::DescribeProtectCalls(calls);
-        for (std::size_t i = c.refusedCall; i < calls.size(); ++i) {
-            EXPECT_EQ(calls[i].address, normal[i].address) << sim::DescribeProtectCalls(calls);
-            EXPECT_EQ(calls[i].size, 4u);
-            if (i % 2 == 0) {
-                EXPECT_EQ(calls[i].protection, static_cast<unsigned long>(PAGE_EXECUTE_READWRITE));
+        sim::RestoreInstructionCacheFlush();
+        return loaded;
+    }
+    std::size_t Rows() const { return GetParam().messageBox ? PatchRows.size() : 2; }
+
+    // Up to the given call, the calls are those of a load without a fault, but for the refused.
+    void ExpectCallsOfANormalLoadUpTo(int last) {
+        const ProtectionCase& c = GetParam();
+        const std::vector<sim::ProtectCall>& calls = sim::ProtectCalls();
+        ASSERT_GE(calls.size(), static_cast<std::size_t>(last));
+        std::vector<sim::ProtectCall> normal = ProtectionOfJumps(FirstSites(Rows()));
+        for (int i = c.refusedCall; i <= last; ++i) {
+            normal[i - 1].refused = i == c.refusedCall || c.forGood;
+        }
+        EXPECT_EQ(sim::DescribeProtectCalls({calls.begin(), calls.begin() + last}),
+                  sim::DescribeProtectCalls({normal.begin(), normal.begin() + last}));
+    }
+
+    void ExpectRows() {
+        for (std::size_t i = 0; i < PatchRows.size(); ++i) {
+            const Bytes code = sim::ReadCode(PatchRows[i].address, 5);
+            Bytes opcodeOnly = PatchRows[i].unpatched;
+            opcodeOnly[0] = 0xE9;
+            switch (GetParam().rows[i]) {
+            case 'J':
+                EXPECT_TRUE(InPluginCode(JumpTarget(PatchRows[i].address))) << "row " << i;
+                break;
+            case 'E':
+                EXPECT_EQ(code, opcodeOnly) << "row " << i;
+                break;
+            default:
+                EXPECT_EQ(code, PatchRows[i].unpatched) << "row " << i;
             }
         }
     }
 
-    EXPECT_EQ(loaded, !makingWritable);
-    std::string lines = "query\nload\n" + SettingsBlockOf(c.messageBox);
-    if (makingWritable) {
-        char line[96];
-        std::snprintf(line, sizeof line,
-                      "ERROR: memory protection refused at 0x%08X, nothing was patched\n",
-                      static_cast<unsigned>(refusedRow.address));
-        lines += line;
-    } else {
-        lines += "done\n\n";
-    }
-    EXPECT_EQ(Log(), InFile(lines));
-
-    const std::size_t written = makingWritable ? 0 : rows;
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (i < written) {
-            EXPECT_TRUE(InPluginCode(JumpTarget(PatchRows[i].address))) << "row " << i;
-        } else {
-            EXPECT_EQ(sim::ReadCode(PatchRows[i].address, 5), PatchRows[i].unpatched)
-                << "row " << i;
+    // The game refuses at both sites, through its own code or through the jumps: the text that
+    // each shows, and where. Unless the load left an opcode alone, which the game cannot run.
+    void ExpectRefusalsAsTheRowsSay(const std::string& linesBefore) {
+        const char* rows = GetParam().rows;
+        if (std::strchr(rows, 'E')) {
+            return;
         }
-        if (makingWritable) {
+        const InventoryEntry* entry = HeldItem();
+        std::string lines = linesBefore;
+        for (const std::size_t row : {0u, 1u}) {
+            const bool jump = rows[row] == 'J', messageBox = rows[row + 2] == 'J';
+            sim::ClearCalls();
+            const sim::Resumed resumed = sim::RefuseAt(PatchRows[row].address, entry);
+            EXPECT_EQ(resumed.at, row == 0 ? sim::SiteABehindNotice : sim::SiteBBehindNotice);
+            ExpectGameRegisters(resumed);
+            const sim::GameCalls& shown = sim::Calls();
+            ASSERT_EQ(shown.messageBoxes.size(), messageBox ? 1u : 0u) << "row " << row;
+            ASSERT_EQ(shown.notices.size(), messageBox ? 0u : 1u) << "row " << row;
+            const std::string text =
+                messageBox ? shown.messageBoxes[0].text : shown.notices[0].text;
+            EXPECT_EQ(text, jump ? Composed : sim::GameNoticeText) << "row " << row;
+            lines += jump ? Detail : "";
+        }
+        EXPECT_EQ(Log(), InFile(lines));
+    }
+
+    FolderTree before;
+    std::vector<std::uintptr_t> flushes;
+};
+
+std::string RefusedLine(std::uintptr_t site) {
+    char line[96];
+    std::snprintf(line, sizeof line,
+                  "ERROR: memory protection refused at 0x%08X, nothing was patched\n",
+                  static_cast<unsigned>(site));
+    return line;
+}
+
+using RefusedChangeToWritable = ProtectionFault;
+
+// The load fails and says where. With one call refused, the sites hold the game's code and
+// protection again, each site put back flushed once; with every call refused from then on,
+// nothing can be put back, and the log says that too.
+TEST_P(RefusedChangeToWritable, FailsTheLoadAndPutsTheGamesCodeBack) {
+    const ProtectionCase& c = GetParam();
+    const bool loaded = LoadWithTheRefusal();
+
+    // The change to writable that stopped the load, and its row.
+    const int failing = c.refusedCall % 2 == 1 ? c.refusedCall : c.refusedCall + 1;
+    const std::size_t row = (failing - 1) / 4;
+    EXPECT_FALSE(loaded);
+    ExpectCallsOfANormalLoadUpTo(failing);
+    // Nothing more is written: what follows only puts the game's code back.
+    const std::vector<sim::ProtectCall>& calls = sim::ProtectCalls();
+    for (std::size_t i = failing; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].size, 5u) << sim::DescribeProtectCalls(calls);
+        EXPECT_EQ(calls[i].refused, c.forGood) << sim::DescribeProtectCalls(calls);
+    }
+    const bool leftChanged = std::strcmp(c.rows, "----") != 0;
+    std::string lines = "query\nload\n" + SettingsBlockOf(c.messageBox) +
+                        RefusedLine(PatchRows[row].address) +
+                        (leftChanged ? "ERROR: the game's code could not be put back\n" : "");
+    EXPECT_EQ(Log(), InFile(lines));
+    ExpectRows();
+
+    // Each jump is flushed once written, and each site once put back: the refused row when its
+    // opcode was written, then the rows before it, the last first.
+    std::vector<std::uintptr_t> expectedFlushes = FirstSites(row);
+    if (!c.forGood) {
+        if ((failing - 1) % 4 == 2) {
+            expectedFlushes.push_back(PatchRows[row].address);
+        }
+        for (std::size_t i = row; i-- > 0;) {
+            expectedFlushes.push_back(PatchRows[i].address);
+        }
+        for (std::size_t i = 0; i < PatchRows.size(); ++i) {
             EXPECT_EQ(sim::ProtectionAt(PatchRows[i].address), GameCodeProtection) << "row " << i;
         }
     }
+    EXPECT_EQ(flushes, expectedFlushes);
 
-    // The game refuses at both sites, through its own code or through the jumps.
-    const InventoryEntry* entry = HeldItem();
-    sim::ClearCalls();
-    const sim::Resumed atA = sim::RefuseAt(sim::SiteA, entry);
-    const sim::Resumed atB = sim::RefuseAt(sim::SiteB, entry);
-    EXPECT_EQ(atA.at, sim::SiteABehindNotice);
-    EXPECT_EQ(atB.at, sim::SiteBBehindNotice);
-    ExpectGameRegisters(atA);
-    ExpectGameRegisters(atB);
-    const sim::GameCalls& shown = sim::Calls();
-    if (makingWritable) {
-        ASSERT_EQ(shown.notices.size(), 2u);
-        EXPECT_EQ(shown.notices[0].text, sim::GameNoticeText);
-        EXPECT_EQ(shown.notices[1].text, sim::GameNoticeText);
-        EXPECT_TRUE(shown.messageBoxes.empty());
-    } else if (c.messageBox) {
-        EXPECT_TRUE(shown.notices.empty());
-        ASSERT_EQ(shown.messageBoxes.size(), 2u);
-        EXPECT_EQ(shown.messageBoxes[0].text, Composed);
-        EXPECT_EQ(shown.messageBoxes[1].text, Composed);
-    } else {
-        ASSERT_EQ(shown.notices.size(), 2u);
-        EXPECT_EQ(shown.notices[0].text, Composed);
-        EXPECT_EQ(shown.notices[1].text, Composed);
-        EXPECT_TRUE(shown.messageBoxes.empty());
-    }
-    EXPECT_EQ(Log(), InFile(lines + (makingWritable ? "" : Detail + Detail)));
+    ExpectRefusalsAsTheRowsSay(lines);
     EXPECT_EQ(TreeChanges(before, TakeTree(folder)), LogCreated("Documents"));
 }
 
-std::vector<ProtectionCase> EveryProtectionCall() {
+// Every other protection call of a load from `first` on, each refused once: 8 calls with the
+// message box off, 16 with it on, and what the load leaves at the rows for each.
+std::vector<ProtectionCase> EveryOtherCall(int first, const char* rowsOff, const char* rowsOn) {
     std::vector<ProtectionCase> cases;
     for (const bool messageBox : {false, true}) {
-        for (int call = 1; call <= (messageBox ? 16 : 8); ++call) {
-            cases.push_back({messageBox, call});
+        for (int call = first; call <= (messageBox ? 16 : 8); call += 2) {
+            cases.push_back({messageBox, call, false, messageBox ? rowsOn : rowsOff});
         }
     }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachInTurn, RefusedProtection, testing::ValuesIn(EveryProtectionCall()),
-                         [](const testing::TestParamInfo<ProtectionCase>& info) {
-                             return std::string(info.param.messageBox ? "MessageBoxOn"
-                                                                      : "MessageBoxOff") +
-                                    "Call" + std::to_string(info.param.refusedCall);
-                         });
+std::vector<ProtectionCase> EachChangeToWritable() {
+    std::vector<ProtectionCase> cases = EveryOtherCall(1, "----", "----");
+    // Refused for good: the first call of a load, and in every part of a site.
+    const ProtectionCase forGood[] = {
+        {false, 1, true, "----"}, {false, 2, true, "E---"}, {false, 3, true, "E---"},
+        {false, 5, true, "J---"}, {false, 7, true, "JE--"}, {true, 13, true, "JJJ-"},
+        {true, 15, true, "JJJE"},
+    };
+    cases.insert(cases.end(), std::begin(forGood), std::end(forGood));
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachInTurn, RefusedChangeToWritable,
+                         testing::ValuesIn(EachChangeToWritable()), ProtectionCaseName);
+
+using RefusedReturn = ProtectionFault;
+
+// The load succeeds with every jump complete. The same calls go on: the code whose protection
+// was not set back stays writable, and a later change reports that as the protection to return
+// to, which is all it costs.
+TEST_P(RefusedReturn, LeavesEveryJumpCompleteAndTheLoadGoesOn) {
+    const ProtectionCase& c = GetParam();
+    EXPECT_TRUE(LoadWithTheRefusal());
+
+    ExpectCallsOfANormalLoadUpTo(c.refusedCall);
+    const std::vector<sim::ProtectCall>& calls = sim::ProtectCalls();
+    const std::vector<sim::ProtectCall> normal = ProtectionOfJumps(FirstSites(Rows()));
+    ASSERT_EQ(calls.size(), normal.size()) << sim::DescribeProtectCalls(calls);
+    for (std::size_t i = c.refusedCall; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].address, normal[i].address) << sim::DescribeProtectCalls(calls);
+        EXPECT_EQ(calls[i].size, 4u);
+        if (i % 2 == 0) {
+            EXPECT_EQ(calls[i].protection, static_cast<unsigned long>(PAGE_EXECUTE_READWRITE));
+        }
+    }
+    const std::string lines = "query\nload\n" + SettingsBlockOf(c.messageBox) + "done\n\n";
+    EXPECT_EQ(Log(), InFile(lines));
+    ExpectRows();
+    EXPECT_EQ(flushes, FirstSites(Rows()));
+
+    ExpectRefusalsAsTheRowsSay(lines);
+    EXPECT_EQ(TreeChanges(before, TakeTree(folder)), LogCreated("Documents"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachInTurn, RefusedReturn,
+                         testing::ValuesIn(EveryOtherCall(2, "JJ--", "JJJJ")), ProtectionCaseName);
 
 // --- Memory that runs out while a notice is composed ---
 

@@ -1,7 +1,8 @@
 // The real DLL under load: a million refusals in a row through the patched sites, with a pool of
-// templates and every path a refusal can take, and 4 and 8 game threads refusing at once, each
-// with an item of its own and a key of its own. Every refusal's outcome is checked; the process's
-// memory is measured after the first thousand and at the end, and the figures are printed.
+// templates and every path a refusal can take, and 2, 4 and 8 game threads refusing at once, each
+// with an item of its own and a key of its own, with the detail lines of the log on and off. Every
+// refusal's outcome is checked; the process's memory is measured after the first thousand and at
+// the end, and the figures are printed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,9 +19,11 @@
 // After windows.h, which it needs.
 #include <psapi.h>
 
+#include "Files.h"
 #include "GameImage.h"
 #include "GameWorld.h"
 #include "PluginRun.h"
+#include "RefusalHandler.h"
 #include "RelativeInstruction.h"
 #include "Texts.h"
 #include "WindowsDoubles.h"
@@ -33,7 +36,6 @@ using testing_texts::Repeated;
 using Clock = std::chrono::steady_clock;
 
 constexpr int OverrideKey = 0x51;
-constexpr std::size_t NoticeBufferSize = 600;
 constexpr const char* Fallback = "Not yours to drop";
 
 // The pool: templates with no, one and every placeholder, one that grows past the buffer, one
@@ -70,15 +72,14 @@ std::vector<std::string> ExpectedTexts(const std::string& item, const char* item
     };
 }
 
-std::string LoadSettings(bool messageBox) {
+std::string LoadSettings(bool messageBox, bool detailedLog) {
     std::string text = "[Main]\r\n"
                        "Message=unused while the pool is drawn from\r\n"
                        "FallbackMessage=Not yours to drop\r\n"
                        "QuestItemOverrideKey=0x51\r\n"
-                       "DetailedLog=0\r\n"
-                       "PickRandomMessage=1\r\n"
-                       "ShowMessageBox=";
-    text += messageBox ? "1\r\n" : "0\r\n";
+                       "PickRandomMessage=1\r\n";
+    text += detailedLog ? "DetailedLog=1\r\n" : "DetailedLog=0\r\n";
+    text += messageBox ? "ShowMessageBox=1\r\n" : "ShowMessageBox=0\r\n";
     text += "[Random Messages]\r\n";
     for (std::size_t i = 0; i < PoolSize; ++i) {
         text += PoolKey(static_cast<int>(i) + 1) + "=" + Pool[i] + "\r\n";
@@ -89,8 +90,8 @@ std::string LoadSettings(bool messageBox) {
 // What the game's routines were handed during the refusal running on this thread. The game's
 // routines are replaced by these, which keep nothing else, so that a refusal costs the test
 // bed no memory and threads do not share a record. The text is copied as the game reads it, up to
-// its zero or, when there is none, the buffer's 600 bytes: later refusals on other threads may
-// rewrite it.
+// its zero or, when there is none, the buffer's 600 bytes: the plugin may have handed the same
+// buffer to another thread meanwhile.
 struct Shown {
     int calls;
     const char* notice;
@@ -146,6 +147,7 @@ struct World {
     const InventoryEntry* nameless; // held too, behind a node without a list and a plain alias
     const InventoryEntry* notHeld;
     std::vector<std::string> clawTexts, namelessTexts; // what the pool's templates make of them
+    std::string clawDetail, namelessDetail;            // the detail lines of their notices
 };
 
 // The items and quests of one owner: 0 for the refusals in a row, a thread's number for each
@@ -169,6 +171,10 @@ World BuildWorld(std::uint32_t owner) {
     World world;
     world.clawTexts = ExpectedTexts(claw, clawId, questName, editorId, clawQuestId);
     world.namelessTexts = ExpectedTexts("(item)", namelessId, "", "", namelessQuestId);
+    world.clawDetail = std::string("Item: ") + clawId + " '" + claw + "'  Quest: " + clawQuestId +
+                       " " + editorId + " '" + questName + "'";
+    world.namelessDetail =
+        std::string("Item: ") + namelessId + " '(item)'  Quest: " + namelessQuestId + "  ''";
     world.claw = sim::Entry(
         clawItem, {sim::List({sim::AliasInstances({sim::Instance(clawQuest, sim::Alias(4))})})});
     world.nameless = sim::Entry(
@@ -226,20 +232,30 @@ struct Outcome {
     // Refusals resumed at their site's other continuation: the refused action went ahead with the
     // key up, or was refused with the key down.
     std::uint64_t wentAheadWithKeyUp = 0, refusedWithKeyDown = 0;
-    // Composed notices, and those that the game read with another thread's text in the shared
-    // buffer, whole or in part.
+    // Composed notices, and those that the game read with another thread's text in their buffer,
+    // whole or in part.
     std::uint64_t composed = 0, othersText = 0, mixedText = 0;
+};
+
+// The plugin's ring of notice buffers, as the refusals show it.
+struct NoticeRing {
+    const char* first = nullptr; // the buffer at the lowest address
+    bool Holds(const char* text) const {
+        const auto offset = static_cast<std::size_t>(text - first);
+        return text >= first && offset < NoticeBufferCount * NoticeBufferSize &&
+               offset % NoticeBufferSize == 0;
+    }
 };
 
 struct Expectations {
     bool messageBox;
-    const char* buffer;   // where the plugin hands its composed notices
+    NoticeRing ring;      // where the plugin hands its composed notices
     const char* fallback; // its fallback text
 };
 
 // Checks one refusal's outcome; returns what is wrong, or null. With other threads refusing at
-// once (`threadWorlds`, every thread's world, is then given), the notice buffer is shared by every
-// caller, so the text that the game reads there may be another thread's: that is counted, and the
+// once (`threadWorlds`, every thread's world, is then given), the text that the game reads may be
+// another thread's, when the plugin handed its buffer on meanwhile: that is counted, and the
 // text's place and its end within the buffer are checked. A refusal resumed at the wrong
 // continuation is counted too, so that a run tells how often; the test fails on any.
 const char* Check(const Expectations& expected, const World& world,
@@ -283,8 +299,8 @@ const char* Check(const Expectations& expected, const World& world,
                    ? nullptr
                    : "a refusal without a quest did not get the fallback text";
     }
-    if (text != expected.buffer) {
-        return "a composed notice was not handed over in the notice buffer";
+    if (!expected.ring.Holds(text)) {
+        return "a composed notice was not handed over in a buffer of the ring";
     }
     if (shown.length >= NoticeBufferSize) {
         return "the notice is not terminated within the 600-byte buffer";
@@ -406,7 +422,7 @@ class PluginUnderLoad : public PluginRun, public testing::WithParamInterface<boo
         if (HasFatalFailure()) {
             return;
         }
-        WriteSettings(LoadSettings(GetParam()));
+        WriteSettings(LoadSettings(GetParam(), DetailedLog()));
         ASSERT_TRUE(Query());
         ASSERT_TRUE(Load());
 
@@ -419,22 +435,41 @@ class PluginUnderLoad : public PluginRun, public testing::WithParamInterface<boo
         world = BuildWorld(0);
         LearnWhereTheTextsLie();
     }
+    virtual bool DetailedLog() const { return false; }
 
-    // One refusal with a quest and one without show where the plugin keeps its two texts.
+    // The text that one refusal at site A hands to the game.
+    const char* ShownText(const InventoryEntry* entry) {
+        ThisRefusal = {};
+        sim::RefuseAt(sim::SiteA, entry);
+        return GetParam() ? ThisRefusal.messageBox : ThisRefusal.notice;
+    }
+
+    // Refusals with a quest, one after another, show the ring: each takes a buffer that no
+    // refusal before it in the round took, until the first comes round again. One without a quest
+    // shows the fallback text.
     void LearnWhereTheTextsLie() {
         expected.messageBox = GetParam();
-        for (const InventoryEntry* entry :
-             {world.claw, static_cast<const InventoryEntry*>(nullptr)}) {
-            ThisRefusal = {};
-            sim::RefuseAt(sim::SiteA, entry);
-            const char* text = GetParam() ? ThisRefusal.messageBox : ThisRefusal.notice;
-            ASSERT_NE(text, nullptr);
-            (entry ? expected.buffer : expected.fallback) = text;
+        std::vector<const char*> taken;
+        for (std::size_t i = 0; i <= NoticeBufferCount; ++i) {
+            taken.push_back(ShownText(world.claw));
+            ASSERT_NE(taken.back(), nullptr);
         }
-        // The buffer is the plugin's own; the fallback text is the setting's characters.
-        MEMORY_BASIC_INFORMATION region;
-        VirtualQuery(expected.buffer, &region, sizeof region);
-        ASSERT_EQ(region.AllocationBase, plugin.module) << "the buffer lies outside the plugin";
+        expected.ring.first = *std::min_element(taken.begin(), taken.end());
+        for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+            ASSERT_TRUE(expected.ring.Holds(taken[i])) << "refusal " << i;
+            ASSERT_EQ(std::count(taken.begin(), taken.begin() + NoticeBufferCount, taken[i]), 1)
+                << "refusal " << i << " took a buffer again before every other one was taken";
+        }
+        ASSERT_EQ(taken.back(), taken.front());
+        expected.fallback = ShownText(nullptr);
+        ASSERT_NE(expected.fallback, nullptr);
+        // The buffers are the plugin's own; the fallback text is the setting's characters.
+        const char* last = expected.ring.first + (NoticeBufferCount - 1) * NoticeBufferSize;
+        for (const char* buffer : {expected.ring.first, last}) {
+            MEMORY_BASIC_INFORMATION region;
+            VirtualQuery(buffer, &region, sizeof region);
+            ASSERT_EQ(region.AllocationBase, plugin.module) << "the ring lies outside the plugin";
+        }
         ASSERT_STREQ(expected.fallback, Fallback);
     }
 
@@ -474,101 +509,147 @@ TEST_P(PluginUnderLoad, HoldsAMillionRefusalsInARowWithoutGrowing) {
     }
 }
 
-// 4 and then 8 game threads refuse at once, each with an item and a quest of its own, and with the
-// override key down for some of its refusals and up for others, in a key state of its own. Not one
-// refusal may take the other way back, the registers are kept at every continuation, and every
-// text ends within the buffer. The buffer is one for all callers, so the game may read another
-// thread's notice there: that is counted, not failed.
-TEST_P(PluginUnderLoad, ThreadsRefusingAtOnceEachTakeTheirOwnWayBack) {
-    constexpr int ThreadCounts[] = {4, 8};
-    constexpr int MostThreads = 8;
-    constexpr auto Duration = std::chrono::milliseconds(750);
-    Outcome warmUp;
-    Refuse(expected, world, 0, 1000, nullptr, warmUp);
-    ASSERT_EQ(warmUp.problem, nullptr) << warmUp.problem;
+// --- Game threads refusing at once ---
+
+constexpr int MostThreads = 8;
+
+// Where thread t starts in the paths' cycle: each thread at another point.
+std::uint32_t FirstRefusalOf(int t) {
+    return 7919u * static_cast<std::uint32_t>(t);
+}
+
+// How long the threads of a round refuse: for a time, or for a number of refusals each.
+struct Stint {
+    Clock::duration duration;
+    std::uint64_t refusalsEach; // 0: until the time is over
+};
+
+struct Round {
+    std::vector<Outcome> outcomes;       // a thread's own
+    std::vector<std::uint64_t> refusals; // a thread's own, from its first refusal on
+    double seconds = 0;
+    // Right before the threads start, and once they have ended.
+    MemoryUse before, after;
+};
+
+// `count` threads refuse at once, each with its world and a key state of its own.
+Round RunThreads(const Expectations& expected, const std::vector<World>& worlds, int count,
+                 const Stint& stint) {
+    Round round;
+    round.outcomes.resize(count);
+    round.refusals.resize(count);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    threads.reserve(count);
+    round.before = MeasureMemory();
+    for (int t = 0; t < count; ++t) {
+        threads.emplace_back([&, t] {
+            sim::HoldOwnKeys();
+            while (!go.load()) {
+                std::this_thread::yield();
+            }
+            const Clock::time_point end = Clock::now() + stint.duration;
+            Outcome& outcome = round.outcomes[t];
+            std::uint64_t& done = round.refusals[t];
+            const std::uint32_t first = FirstRefusalOf(t);
+            while (!outcome.problem &&
+                   (stint.refusalsEach ? done < stint.refusalsEach : Clock::now() < end)) {
+                const auto n = static_cast<std::uint32_t>(first + done);
+                Refuse(expected, worlds[t], n, n + 100, &worlds, outcome);
+                done += 100;
+            }
+        });
+    }
+    const Clock::time_point start = Clock::now();
+    go = true;
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    round.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    round.after = MeasureMemory();
+    return round;
+}
+
+std::vector<World> ThreadWorlds() {
     std::vector<World> worlds;
     for (int t = 0; t < MostThreads; ++t) {
         worlds.push_back(BuildWorld(static_cast<std::uint32_t>(t) + 1));
     }
+    return worlds;
+}
+
+// Every thread's refusals went as they should: its own problems, none; its count, some.
+Outcome CheckAndSum(const Round& round) {
+    Outcome all;
+    for (std::size_t t = 0; t < round.outcomes.size(); ++t) {
+        const Outcome& outcome = round.outcomes[t];
+        EXPECT_EQ(outcome.problem, nullptr)
+            << "thread " << t << ", refusal " << outcome.problemAt << ": " << outcome.problem;
+        EXPECT_GT(round.refusals[t], 0u) << "thread " << t;
+        all.wentAheadWithKeyUp += outcome.wentAheadWithKeyUp;
+        all.refusedWithKeyDown += outcome.refusedWithKeyDown;
+        all.composed += outcome.composed;
+        all.othersText += outcome.othersText;
+        all.mixedText += outcome.mixedText;
+    }
+    return all;
+}
+
+void PrintRound(int count, const Round& round, const Outcome& all) {
+    std::uint64_t total = 0;
+    std::printf("figures: %d threads, refusals per thread:", count);
+    for (const std::uint64_t refusals : round.refusals) {
+        std::printf(" %llu", static_cast<unsigned long long>(refusals));
+        total += refusals;
+    }
+    std::printf("\n");
+    std::printf("figures: %d threads, %llu refusals in %.2f s, %.0f refusals/s; the wrong way "
+                "back: %llu went ahead with the key up, %llu were refused with the key down\n",
+                count, static_cast<unsigned long long>(total), round.seconds, total / round.seconds,
+                static_cast<unsigned long long>(all.wentAheadWithKeyUp),
+                static_cast<unsigned long long>(all.refusedWithKeyDown));
+    std::printf(
+        "figures: %d threads, ring of notice buffers: of %llu composed notices, %llu "
+        "(%.3f%%) were read as another thread's notice, %llu (%.3f%%) as a mix\n",
+        count, static_cast<unsigned long long>(all.composed),
+        static_cast<unsigned long long>(all.othersText), 100.0 * all.othersText / all.composed,
+        static_cast<unsigned long long>(all.mixedText), 100.0 * all.mixedText / all.composed);
+}
+
+// The most texts, of every thousand composed notices, that may not be the refusal's own.
+struct ThreadGoal {
+    int threads;
+    double perThousand;
+};
+constexpr ThreadGoal ThreadGoals[] = {{2, 1}, {4, 1}, {8, 10}};
+
+// 2, 4 and then 8 game threads refuse at once, each with an item and a quest of its own, and with
+// the override key down for some of its refusals and up for others, in a key state of its own.
+// Not one refusal may take the other way back, the registers are kept at every continuation, and
+// every text ends within its buffer. A text that the game reads as another thread's notice, whole
+// or mixed, is counted, and may be no more than the round's goal allows.
+TEST_P(PluginUnderLoad, ThreadsRefusingAtOnceEachTakeTheirOwnWayBackAndText) {
+    Outcome warmUp;
+    Refuse(expected, world, 0, 1000, nullptr, warmUp);
+    ASSERT_EQ(warmUp.problem, nullptr) << warmUp.problem;
+    const std::vector<World> worlds = ThreadWorlds();
     // Starting and ending threads costs the runtime memory of its own, the first time.
-    std::vector<std::thread> threads;
-    threads.reserve(MostThreads);
-    for (int t = 0; t < MostThreads; ++t) {
-        threads.emplace_back([&, t] {
-            sim::HoldOwnKeys();
-            Outcome outcome;
-            Refuse(expected, worlds[t], 0, 20000, &worlds, outcome);
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    threads.clear();
+    RunThreads(expected, worlds, MostThreads, {Clock::duration::zero(), 20000});
 
-    for (const int count : ThreadCounts) {
-        SCOPED_TRACE(std::to_string(count) + " threads");
-        std::atomic<bool> go{false};
-        std::vector<Outcome> outcomes(count);
-        std::vector<std::uint64_t> refusals(count);
-        const MemoryUse before = MeasureMemory();
+    for (const ThreadGoal& goal : ThreadGoals) {
+        SCOPED_TRACE(std::to_string(goal.threads) + " threads");
+        const Round round =
+            RunThreads(expected, worlds, goal.threads, {std::chrono::milliseconds(750), 0});
+        const MemoryUse &before = round.before, &after = round.after;
         ASSERT_GT(before.runtimeHeapBlocks, 0u) << "the C runtime's heap was not found";
-        for (int t = 0; t < count; ++t) {
-            threads.emplace_back([&, t] {
-                sim::HoldOwnKeys();
-                while (!go.load()) {
-                    std::this_thread::yield();
-                }
-                const Clock::time_point end = Clock::now() + Duration;
-                // Each thread starts at another point of the paths' cycle.
-                std::uint32_t n = 7919u * static_cast<std::uint32_t>(t);
-                while (Clock::now() < end && !outcomes[t].problem) {
-                    Refuse(expected, worlds[t], n, n + 100, &worlds, outcomes[t]);
-                    n += 100;
-                    refusals[t] += 100;
-                }
-            });
-        }
-        const Clock::time_point start = Clock::now();
-        go = true;
-        for (std::thread& thread : threads) {
-            thread.join();
-        }
-        threads.clear();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const MemoryUse after = MeasureMemory();
 
-        Outcome all;
-        std::uint64_t total = 0;
-        std::printf("figures: %d threads, refusals per thread:", count);
-        for (int t = 0; t < count; ++t) {
-            EXPECT_EQ(outcomes[t].problem, nullptr)
-                << "thread " << t << ", refusal " << outcomes[t].problemAt << ": "
-                << outcomes[t].problem;
-            EXPECT_GT(refusals[t], 0u) << "thread " << t;
-            std::printf(" %llu", static_cast<unsigned long long>(refusals[t]));
-            total += refusals[t];
-            all.wentAheadWithKeyUp += outcomes[t].wentAheadWithKeyUp;
-            all.refusedWithKeyDown += outcomes[t].refusedWithKeyDown;
-            all.composed += outcomes[t].composed;
-            all.othersText += outcomes[t].othersText;
-            all.mixedText += outcomes[t].mixedText;
-        }
-        std::printf("\n");
-        std::printf("figures: %d threads, %llu refusals in %.2f s, %.0f refusals/s; the wrong way "
-                    "back: %llu went ahead with the key up, %llu were refused with the key down\n",
-                    count, static_cast<unsigned long long>(total), seconds, total / seconds,
-                    static_cast<unsigned long long>(all.wentAheadWithKeyUp),
-                    static_cast<unsigned long long>(all.refusedWithKeyDown));
-        std::printf(
-            "figures: %d threads, shared notice buffer: of %llu composed notices, %llu "
-            "(%.2f%%) were read as another thread's notice, %llu (%.2f%%) as a mix\n",
-            count, static_cast<unsigned long long>(all.composed),
-            static_cast<unsigned long long>(all.othersText), 100.0 * all.othersText / all.composed,
-            static_cast<unsigned long long>(all.mixedText), 100.0 * all.mixedText / all.composed);
+        const Outcome all = CheckAndSum(round);
+        PrintRound(goal.threads, round, all);
         std::printf("figures: memory before the threads: %s\n", Describe(before).c_str());
         std::printf("figures: memory after the threads:  %s\n", Describe(after).c_str());
         EXPECT_EQ(all.wentAheadWithKeyUp, 0u);
         EXPECT_EQ(all.refusedWithKeyDown, 0u);
+        EXPECT_LE(1000.0 * (all.othersText + all.mixedText), goal.perThousand * all.composed);
         // The threads' stacks, and the system's own records of each thread, come and go with the
         // system's timing (Wine's process heap may still hold one ended thread's records, or no
         // longer); the C runtime's heap, which holds everything the plugin allocates, holds no
@@ -579,6 +660,87 @@ TEST_P(PluginUnderLoad, ThreadsRefusingAtOnceEachTakeTheirOwnWayBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shown, PluginUnderLoad, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "InAMessageBox" : "AsTheGamesNotice");
+                         });
+
+// --- The log's detail lines from threads refusing at once ---
+
+class DetailLinesUnderLoad : public PluginUnderLoad {
+  protected:
+    bool DetailedLog() const override { return true; }
+};
+
+// The composed notices among a thread's refusals, by the item's world: the claw's, the
+// nameless item's.
+struct Composed {
+    std::uint64_t claw = 0, nameless = 0;
+};
+Composed ComposedIn(std::uint32_t first, std::uint64_t refusals) {
+    Composed composed;
+    for (std::uint64_t i = 0; i < refusals; ++i) {
+        const auto path = static_cast<Path>((first + i) % PathCount);
+        composed.claw += path == Path::ClawHeld;
+        composed.nameless += path == Path::NamelessHeld;
+    }
+    return composed;
+}
+
+// Every line of `text` (each ended by lineEnd) is one thread's whole detail line, and each
+// thread has exactly one for each notice it composed.
+void ExpectWholeDetailLines(const char* where, const std::string& text, const std::string& lineEnd,
+                            const std::vector<World>& worlds, const Round& round) {
+    const std::size_t threads = round.refusals.size();
+    std::vector<Composed> found(threads);
+    std::size_t damaged = 0, lines = 0;
+    std::string firstDamaged;
+    for (std::size_t at = 0; at < text.size(); ++lines) {
+        std::size_t end = text.find(lineEnd, at);
+        const std::string line = text.substr(at, end == std::string::npos ? end : end - at);
+        at = end == std::string::npos ? text.size() : end + lineEnd.size();
+        bool whole = end != std::string::npos;
+        for (std::size_t t = 0; whole && t < threads; ++t) {
+            found[t].claw += line == worlds[t].clawDetail;
+            found[t].nameless += line == worlds[t].namelessDetail;
+        }
+        const auto isDetail = [&](const World& w) {
+            return line == w.clawDetail || line == w.namelessDetail;
+        };
+        if (!whole || std::none_of(worlds.begin(), worlds.begin() + threads, isDetail)) {
+            firstDamaged = firstDamaged.empty() ? line : firstDamaged;
+            ++damaged;
+        }
+    }
+    std::printf("figures: %zu threads, detail lines %s: %zu, %zu of them damaged\n", threads, where,
+                lines, damaged);
+    EXPECT_EQ(damaged, 0u) << "the first damaged line: " << firstDamaged;
+    for (std::size_t t = 0; t < threads; ++t) {
+        const Composed composed =
+            ComposedIn(FirstRefusalOf(static_cast<int>(t)), round.refusals[t]);
+        EXPECT_EQ(found[t].claw, composed.claw) << "thread " << t;
+        EXPECT_EQ(found[t].nameless, composed.nameless) << "thread " << t;
+    }
+}
+
+TEST_P(DetailLinesUnderLoad, AreEachOneThreadsWholeLineInTheFileAndOnStandardOutput) {
+    const std::vector<World> worlds = ThreadWorlds();
+    for (const int threads : {4, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const std::string logBefore = Log();
+        testing_files::BeginStdoutCapture(
+            testing_files::Join(folder, "stdout" + std::to_string(threads) + ".txt"));
+        const Round round = RunThreads(expected, worlds, threads, {Clock::duration::zero(), 2000});
+        const std::string printed = testing_files::EndStdoutCapture();
+        const std::string log = Log();
+
+        CheckAndSum(round);
+        ASSERT_EQ(log.compare(0, logBefore.size(), logBefore), 0) << "the log was not added to";
+        ExpectWholeDetailLines("in the file", log.substr(logBefore.size()), "\r\n", worlds, round);
+        ExpectWholeDetailLines("on standard output", printed, "\n", worlds, round);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, DetailLinesUnderLoad, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "InAMessageBox" : "AsTheGamesNotice");
                          });

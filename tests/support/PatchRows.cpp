@@ -6,12 +6,13 @@
 
 namespace testing_plugin {
 
-const PatchRow PatchRows[4] = {
+// As many rows as the plugin's table has, or the program does not compile.
+const std::array<PatchRow, PatchSiteCount> PatchRows = std::to_array<PatchRow>({
     {sim::SiteA, CodeBytes(LoadNoticeTextCode)},
     {sim::SiteB, CodeBytes(LoadNoticeTextCode)},
     {sim::SiteAFollowOn, CodeBytes(PushNoticeArgumentsCode)},
     {sim::SiteBFollowOn, CodeBytes(PushNoticeArgumentsCode)},
-};
+});
 
 std::vector<std::uintptr_t> FirstSites(std::size_t rows) {
     std::vector<std::uintptr_t> sites;

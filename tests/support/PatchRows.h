@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <array>
+
+#include "HookStubs.h"
 #include "PatchSites.h"
 #include "WindowsDoubles.h"
 
@@ -23,7 +26,7 @@ struct PatchRow {
     std::uintptr_t address;
     Bytes unpatched;
 };
-extern const PatchRow PatchRows[4];
+extern const std::array<PatchRow, PatchSiteCount> PatchRows;
 
 inline constexpr unsigned long GameCodeProtection = 0x20; // PAGE_EXECUTE_READ
 
