@@ -62,7 +62,8 @@ struct PreviewCase {
     std::string gameName = "game"; // the game folder's path below the case's folder
     std::string tempName = {};     // a folder of the temporary folder's own, such as a user's
     Quoting quoting = Quoting::InQuotes;
-    bool makeTemp = true; // false: the temporary folder named by tempName does not exist
+    bool makeTemp = true;           // false: the temporary folder named by tempName does not exist
+    std::size_t tempPathLength = 0; // the temporary folder's path made this long, when not 0
 };
 
 // A case shows as its name in the tests' output.

@@ -127,7 +127,8 @@ std::wstring Variable(const wchar_t* name) {
 struct HowRun {
     std::string tempName;
     Quoting quoting = Quoting::InQuotes;
-    bool makeTemp = true; // false: the temporary folder does not exist
+    bool makeTemp = true;           // false: the temporary folder does not exist
+    std::size_t tempPathLength = 0; // its path, when not 0, made this long
 };
 
 std::string CommandLine(const std::vector<std::string>& arguments, Quoting quoting) {
@@ -144,7 +145,10 @@ std::string CommandLine(const std::vector<std::string>& arguments, Quoting quoti
 // and removes its scratch folder again.
 PreviewRun RunPreview(const RunFolder& folder, const std::string& capture,
                       const std::vector<std::string>& arguments, const HowRun& how = {}) {
-    const std::string temp = how.tempName.empty() ? folder.temp : Join(folder.temp, how.tempName);
+    std::string temp = how.tempName.empty() ? folder.temp : Join(folder.temp, how.tempName);
+    if (how.tempPathLength > temp.size() + 1) {
+        temp = Join(temp, std::string(how.tempPathLength - temp.size() - 1, 't'));
+    }
     if (how.makeTemp) {
         std::filesystem::create_directories(Wide(temp));
     }
@@ -288,8 +292,8 @@ TEST_P(Preview, ShowsWhatThePlayerSeesAndWarns) {
     std::vector<std::string> arguments{MakePlace(c, folder.given)};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
 
-    const PreviewRun run =
-        RunPreview(folder, "preview", arguments, {c.tempName, c.quoting, c.makeTemp});
+    const PreviewRun run = RunPreview(folder, "preview", arguments,
+                                      {c.tempName, c.quoting, c.makeTemp, c.tempPathLength});
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
     std::vector<std::string> out;
     for (const std::string& fragment : c.out) {
