@@ -38,17 +38,20 @@ namespace {
 using namespace preview;
 
 constexpr int PluginRefused = 1;
-constexpr int CannotRun = 2; // wrong arguments, no plugin, no settings file to be found or read
+// Wrong arguments, no plugin, no settings file to be found or read, or a step of the preview's own
+// work that failed.
+constexpr int CannotRun = 2;
 
 constexpr const char* Usage =
     "usage: tamsorrel-preview <folder or file> [--key] [--dll <tamsorrel.dll>]\n"
     "Shows what the tamsorrel plugin does with a settings file, before you start the game.\n"
-    "  <folder or file>  the game's folder, its Data folder, a mod folder of a mod manager (one\n"
-    "                    that holds SKSE\\Plugins), or the settings file tamsorrel.ini itself;\n"
-    "                    in quotes when it holds blanks, or dropped onto tamsorrel-preview.exe\n"
-    "  --key, /key       the player holds the override key at every refusal\n"
+    "  <folder or file>    the game's folder, its Data folder, a mod folder of a mod manager\n"
+    "                      (one that holds SKSE\\Plugins), or the settings file tamsorrel.ini\n"
+    "                      itself; in quotes when it holds blanks, or dropped onto\n"
+    "                      tamsorrel-preview.exe\n"
+    "  --key, /key         the player holds the override key at every refusal\n"
     "  --dll, /dll <file>  the plugin to run (default: tamsorrel.dll beside the settings file)\n"
-    "  --help, /?        this text\n";
+    "  --help, /?          this text\n";
 
 const std::string LogFile = std::string("Documents") + LogPathInDocuments;
 
