@@ -25,6 +25,8 @@ std::vector<NamedFile> MakeFiles() {
     // Values that fill the reader's buffer for a text, fall one short of it, and pass it by one.
     const std::string full(MaxSettingLength, 'x'), shortOfIt(MaxSettingLength - 1, 'x'),
         past(MaxSettingLength + 1, 'x');
+    // The shortest value whose length Windows' reader cannot count in 16 bits.
+    constexpr std::size_t LongValue = 65536;
     return {
         // The preview's cases.
         {"EveryPlaceholderInAMessageBox",
@@ -95,6 +97,17 @@ std::vector<NamedFile> MakeFiles() {
          "[main]\nmessage=lower\n[MAIN]\nMessage=upper\n[random messages]\nMESSAGE01=pool\n"
          "[Main]\nPickRandomMessage=1\n"},
         {"HighBytesInCodePage", "[Main]\nMessage=\x80\x81\x8D\x9D\xA0\xE9\xFF\xA0\n"},
+
+        // Where Windows' reader and Wine's part ways.
+        {"HeaderWithoutBracket", "[Main]\r\nMessage=read by both\r\n[Notes about the texts  \r\n"
+                                 "FallbackMessage=hidden from the game\r\n"},
+        {"MainWithoutBracket", "[Main\r\nShowMessageBox=1\r\n"},
+        {"TextBehindTheHeaders",
+         "[Main] ; the settings of [tamsorrel]\r\nMessage=first bracket\r\nPickRandomMessage=1\r\n"
+         "[Random Messages]]\r\nMessage01=in the pool\r\n"},
+        {"ValuesOf64Kilobytes", "[Main]\r\nMessage=" + std::string(LongValue, 'x') +
+                                    "\r\nFallbackMessage=" + std::string(LongValue + 4, 'y') +
+                                    "\r\n"},
     };
 }
 
