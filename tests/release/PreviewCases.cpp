@@ -177,7 +177,7 @@ const std::vector<PreviewCase> PreviewCases = {
      {"  line 2: PickRandomMessage is on, but [Random Messages] holds no message from Message01 "
       "to Message99: the plugin logs an error and uses Message\n"
       "  line 3: QuestItemOverrideKey \"0121\" starts with 0, so it is read as an octal number: "
-      "81 (0x51)\n",
+      "81 (0x51, the Q key)\n",
       "  load\n  ERROR: Unable to load messages! Setting PickRandomMessage = 0!\n",
       "  QuestItemOverrideKey = 0x51\n", "  PickRandomMessage = 0\n"},
      {},

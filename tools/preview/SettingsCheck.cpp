@@ -399,7 +399,7 @@ void CheckOverrideKey(const IniKey& key, const char* label, Warnings& warnings) 
     if (digits.size() > first + 1 && digits[first] == '0' &&
         std::isdigit(static_cast<unsigned char>(digits[first + 1]))) {
         warnings.Add(key.line, quoted + " starts with 0, so it is read as an octal number: " +
-                                   std::to_string(code) + " (" + HexCode(code) + ")");
+                                   std::to_string(code) + " (" + CodeAndKey(code) + ")");
     }
     if (const std::string meaning = code ? KeyCodeMeaning(digits, code) : ""; !meaning.empty()) {
         warnings.Add(key.line, quoted + meaning);
