@@ -478,6 +478,9 @@ const std::vector<PreviewCase> PreviewCases = {
      {"What the player sees"},
      "",
      Plugin::RefusingLoad},
+    // What the player sees as the game reads the file: encodings, key codes, many warnings of one
+    // kind, Windows' reader.
+    //
     // What the game shows of texts in another encoding than its code page.
     {"WarnsAboutUtf8Texts",
      Game::GameFolder,
