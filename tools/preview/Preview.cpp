@@ -20,6 +20,7 @@
 #include <windows.h>
 
 #include "GameImage.h"
+#include "KeyCodes.h"
 #include "LogPath.h"
 #include "Places.h"
 #include "PluginHost.h"
@@ -247,12 +248,8 @@ Refusal Refuse(std::uintptr_t site, std::uintptr_t overrideContinuation,
     const sim::GameCalls& calls = sim::Calls();
     if (resumed.at == overrideContinuation) {
         const std::vector<int>& asked = sim::KeysAsked();
-        char key[16] = "";
-        if (!asked.empty()) {
-            std::snprintf(key, sizeof key, " 0x%02X", static_cast<unsigned>(asked.back()));
-        }
-        return {"override     ",
-                std::string("key") + key + " held: the action goes ahead, nothing is shown", false};
+        const std::string key = asked.empty() ? "key" : CodeAndKey(asked.back());
+        return {"override     ", key + ", held: the action goes ahead, nothing is shown", false};
     }
     const bool composed = sample.heldByQuest;
     if (!calls.messageBoxes.empty()) {
@@ -403,23 +400,6 @@ std::vector<std::string> CheckFileName(const Place& place, bool hasSettings) {
     return warnings;
 }
 
-// The values in which the game's reading and Wine's differ, as the game reads them.
-std::vector<std::string> GameReadsOtherwise(const PluginReading& game, const PluginReading& wine) {
-    std::vector<std::string> lines;
-    for (const MainKey<std::string>& key : MainKeys<std::string>) {
-        if (SettingLine(game, key) != SettingLine(wine, key)) {
-            lines.push_back(SettingLine(game, key));
-        }
-    }
-    if (game.pool != wine.pool) {
-        lines.push_back(std::to_string(game.pool.size()) + " messages in [" + PoolSection + "]");
-        for (const PoolEntry& entry : game.pool) {
-            lines.push_back("  " + entry.key + " = '" + entry.text + "'");
-        }
-    }
-    return lines;
-}
-
 // --- The steps of a run, in the order in which main takes them ---
 
 // What a run works on: the command line, where it led, the settings file's bytes and the plugin.
@@ -527,7 +507,7 @@ Readings ReadAsThePluginDoes(const std::string& settingsText, const IniFile& gam
     return readings;
 }
 
-void PrintWhatRuns(const Inputs& in, const IniFile& gameIni) {
+void PrintWhatRuns(const Inputs& in, const IniFile& gameIni, std::int32_t keyCode) {
     Print("tamsorrel preview %s\n", TAMSORREL_VERSION);
     if (!in.place.folder.empty()) {
         Print("  folder:        %s, %s\n", in.place.folder.c_str(), in.place.kind);
@@ -540,7 +520,11 @@ void PrintWhatRuns(const Inputs& in, const IniFile& gameIni) {
               in.place.settingsFile.c_str());
     }
     Print("  plugin:        %s, %s\n", in.dll.c_str(), VersionOf(in.dll).c_str());
-    Print("  override key:  %s\n", in.options.key ? "held (--key)" : "not held (--key holds it)");
+    const bool aKey = !NameOfKeyCode(keyCode).empty();
+    const std::string key = keyCode ? CodeAndKey(keyCode) + (aKey ? ", " : ": ") : "";
+    Print("  override key:  %s%s\n", key.c_str(),
+          !keyCode || aKey ? (in.options.key ? "held (--key)" : "not held (--key holds it)")
+                           : "never held, not even with --key");
 }
 
 void PrintWarnings(const Inputs& in, const IniFile& gameIni, const Readings& readings) {
@@ -556,13 +540,9 @@ void PrintWarnings(const Inputs& in, const IniFile& gameIni, const Readings& rea
     for (const std::string& warning : warnings) {
         Print("  %s\n", warning.c_str());
     }
-    if (readings.wine && !(readings.game == readings.run)) {
-        Print("\nThis preview runs under Wine, whose reader skips the byte-order mark and decodes "
-              "the file as UTF-8, and the plugin below reads it so. The game, on Windows, reads "
-              "the mark as part of line 1 and the file byte by byte, and so reads otherwise:\n");
-        for (const std::string& line : GameReadsOtherwise(readings.game, readings.run)) {
-            Print("  %s\n", line.c_str());
-        }
+    if (readings.wine) {
+        const std::string otherwise = WineReadsOtherwise(gameIni, readings.game, readings.run);
+        Print("%s%s", otherwise.empty() ? "" : "\n", otherwise.c_str());
     }
     std::fflush(stdout);
 }
@@ -589,7 +569,7 @@ PluginRunResult RunThePlugin(const Inputs& in, const sim::LoadedPlugin& plugin,
     if (in.options.key) {
         // Whatever code the plugin asks for, a real key is down; a code of no key never is.
         for (int code = 0x01; code <= 0xFE; ++code) {
-            sim::SetKeyDown(code, true);
+            sim::SetKeyDown(code, !NameOfKeyCode(code).empty());
         }
     }
     result.samples = MakeSampleItems();
@@ -654,6 +634,10 @@ void PrintWhatThePlayerSees(const Inputs& in, const PluginRunResult& result,
     if (in.options.key && sim::KeysAsked().empty()) {
         Print("  --key changes nothing: %s is 0, so the plugin asks for no key.\n",
               KeyName(&PluginReading::QuestItemOverrideKey));
+    } else if (in.options.key && NameOfKeyCode(sim::KeysAsked().back()).empty()) {
+        Print("  --key holds nothing: %s is %s, so no player can hold it.\n",
+              KeyName(&PluginReading::QuestItemOverrideKey),
+              CodeAndKey(sim::KeysAsked().back()).c_str());
     }
 }
 
@@ -693,7 +677,7 @@ int main(int argc, char** argv) {
     }
     const IniFile gameIni = ReadIni(in.settingsText, Reader::Windows);
     const Readings readings = ReadAsThePluginDoes(in.settingsText, gameIni);
-    PrintWhatRuns(in, gameIni);
+    PrintWhatRuns(in, gameIni, readings.run.QuestItemOverrideKey);
     PrintWarnings(in, gameIni, readings);
 
     const PluginRunResult result = RunThePlugin(in, plugin, readings.run);
