@@ -28,6 +28,20 @@ std::vector<std::string> OneWarning(const std::string& warning) {
     return {"Warnings about the settings file:\n  " + warning + "\n\n"};
 }
 
+// The fix that the warnings about encodings give.
+const std::string SaveAsAnsi = "Save the file as ANSI (in Notepad: Save as, Encoding \"ANSI\"), in "
+                               "the code page of the game's language";
+
+// Why a run under Wine reads the file otherwise, for a file that starts with a UTF-8 mark.
+const std::string WineSkipsTheMark =
+    "  line 1: Wine skips the UTF-8 byte-order mark and decodes the file as UTF-8; Windows reads "
+    "the mark as part of line 1 and the file byte by byte\n";
+
+// The start of what a run under Wine says when it reads the file otherwise.
+const std::string WineReadsOtherwise =
+    "This preview runs under Wine, and the plugin below reads the file as Wine's reader does, "
+    "which differs from Windows' here:\n";
+
 } // namespace
 
 void PrintTo(const PreviewCase& c, std::ostream* out) {
@@ -71,10 +85,12 @@ const std::vector<PreviewCase> PreviewCases = {
      "OverrideKeyQ",
      {"--key"},
      0,
-     std::vector<std::string>{"override key:  held (--key)", "1. \"Brass Key\""} +
-         BothSites("override     key 0x51 held: the action goes ahead, nothing is shown\n") +
+     std::vector<std::string>{"override key:  0x51, the Q key, held (--key)\n",
+                              "1. \"Brass Key\""} +
+         BothSites(
+             "override     0x51, the Q key, held: the action goes ahead, nothing is shown\n") +
          std::vector<std::string>{"4. \"Iron Dagger\""} +
-         BothSites("override     key 0x51 held: the action goes ahead, nothing is shown\n"),
+         BothSites("override     0x51, the Q key, held: the action goes ahead, nothing is shown\n"),
      {"notice ", "message box "},
      ""},
     {"OverrideKeyNotHeld",
@@ -82,7 +98,8 @@ const std::vector<PreviewCase> PreviewCases = {
      "OverrideKeyQ",
      {},
      0,
-     BothSites("notice       Brass Key locked by: The Lost Archive\n") +
+     std::vector<std::string>{"override key:  0x51, the Q key, not held (--key holds it)\n"} +
+         BothSites("notice       Brass Key locked by: The Lost Archive\n") +
          std::vector<std::string>{"  QuestItemOverrideKey = 0x51\n"},
      {"  override     "},
      ""},
@@ -143,10 +160,13 @@ const std::vector<PreviewCase> PreviewCases = {
      "KeyCodeOfNoKey",
      {"--key"},
      0,
-     {"  line 2: QuestItemOverrideKey \"0x100\" is no virtual-key code (they run from 0x01 to "
+     {"override key:  0x100, which no key has: never held, not even with --key\n",
+      "  line 2: QuestItemOverrideKey \"0x100\" is no virtual-key code (they run from 0x01 to "
       "0xFE): no such key is ever down, so the override never happens\n",
       // Holding every key there is changes nothing, as the warning says.
-      "site A  notice       Brass Key locked by: The Lost Archive\n"},
+      "site A  notice       Brass Key locked by: The Lost Archive\n",
+      "  --key holds nothing: QuestItemOverrideKey is 0x100, which no key has, so no player can "
+      "hold it.\n"},
      {"  override     "},
      ""},
     {"WarnsAboutRandomChoiceWithoutMessages",
@@ -157,7 +177,7 @@ const std::vector<PreviewCase> PreviewCases = {
      {"  line 2: PickRandomMessage is on, but [Random Messages] holds no message from Message01 "
       "to Message99: the plugin logs an error and uses Message\n"
       "  line 3: QuestItemOverrideKey \"0121\" starts with 0, so it is read as an octal number: "
-      "81 (0x51)\n",
+      "81 (0x51, the Q key)\n",
       "  load\n  ERROR: Unable to load messages! Setting PickRandomMessage = 0!\n",
       "  QuestItemOverrideKey = 0x51\n", "  PickRandomMessage = 0\n"},
      {},
@@ -242,12 +262,11 @@ const std::vector<PreviewCase> PreviewCases = {
      {"tamsorrel.ini (UTF-8 with byte-order mark)\n",
       "Warnings about the settings file:\n  line 1: the file starts with a UTF-8 byte-order mark, "
       "which the game reads as part of this line: to the game [Main] is no section header, so it "
-      "never reads the keys below it. Save the file without the mark (in Notepad: Save As, "
-      "encoding UTF-8 or ANSI, not UTF-8 with BOM)\n\n",
-      "This preview runs under Wine, whose reader skips the byte-order mark",
-      "The game, on Windows, reads the mark as part of line 1 and the file byte by byte, and so "
-      "reads otherwise:\n"
-      "  Message = '{item name} locked by: {quest name}'\n  ShowMessageBox = 0\n\n",
+      "never reads the keys below it. " +
+          SaveAsAnsi + "\n\n",
+      WineReadsOtherwise + WineSkipsTheMark +
+          "The game, on Windows, reads otherwise:\n"
+          "  Message = '{item name} locked by: {quest name}'\n  ShowMessageBox = 0\n\n",
       "  Message = 'hidden by the mark'\n"},
      {"key outside any section", "neither a section"},
      ""},
@@ -256,8 +275,15 @@ const std::vector<PreviewCase> PreviewCases = {
      "Utf8MarkBeforeAComment",
      {},
      0,
-     {"No warnings about the settings file.\n",
-      "and so reads otherwise:\n  Message = 'cafÃ© {item name}'\n\n",
+     {"Warnings about the settings file:\n  line 1: the file starts with a UTF-8 byte-order mark, "
+      "which the game reads as three characters in front of this line, and the file is UTF-8, "
+      "whose letters beyond ASCII the game shows wrong. " +
+          SaveAsAnsi +
+          "\n  line 3: Message holds UTF-8, which the game shows byte by byte in its code page: "
+          "\"cafÃ© {item name}\" where \"café {item name}\" was meant. " +
+          SaveAsAnsi + "\n\n",
+      WineSkipsTheMark + "The game, on Windows, reads otherwise:\n"
+                         "  Message = 'cafÃ© {item name}'\n\n",
       "site A  notice       café Brass Key\n"},
      {},
      ""},
@@ -267,8 +293,9 @@ const std::vector<PreviewCase> PreviewCases = {
      {},
      0,
      {"tamsorrel.ini (UTF-16)\n",
-      OneWarning("line 4: FallbackMessage holds characters that the code page of this Windows has "
-                 "no place for: the plugin gets ? or a look-alike for them")[0],
+      OneWarning("line 4: FallbackMessage holds characters that code page 1252, Windows' ANSI "
+                 "code page here, has no place for, so the plugin gets others for them: U+0416 as "
+                 "?")[0],
       "message box  Message01  «The Lost Archive»\n",
       "  Message = 'Épée: {item name} €'\n  FallbackMessage = 'Verrouillé ?'\n"},
      {"otherwise"},
@@ -450,6 +477,171 @@ const std::vector<PreviewCase> PreviewCases = {
      {"What the player sees"},
      "",
      Plugin::RefusingLoad},
+    // What the player sees as the game reads the file: encodings, key codes, many warnings of one
+    // kind, Windows' reader.
+    //
+    // What the game shows of texts in another encoding than its code page.
+    {"WarnsAboutUtf8Texts",
+     Game::GameFolder,
+     "Utf8WithoutMark",
+     {},
+     0,
+     {"Warnings about the settings file:\n"
+      "  line 2: Message holds UTF-8, which the game shows byte by byte in its code page: "
+      "\"SchlÃ¼ssel: {quest name}\" where \"Schlüssel: {quest name}\" was meant. " +
+          SaveAsAnsi +
+          "\n  line 3: FallbackMessage holds UTF-8, which the game shows byte by byte in its code "
+          "page: \"Quest â€“ item\" where \"Quest – item\" was meant. " +
+          SaveAsAnsi +
+          "\n  line 6: Message01 holds UTF-8, which the game shows byte by byte in its code page: "
+          "\"ÐšÐ»ÑŽÑ‡ {quest name}\" where \"???? {quest name}\" was "
+          "meant (code page 1252, Windows' ANSI code page here, has no place for the characters "
+          "shown as ?). " +
+          SaveAsAnsi +
+          "\n  line 8: Message03 holds UTF-8, which the game shows byte by byte in its code page: "
+          "\"...ld archive, its SchlÃ¼ssel, stays with you until {quest name...\" "
+          "where \"...ld archive, its Schlüssel, stays with you until {quest name...\" "
+          "was meant. " +
+          SaveAsAnsi + "\n\n",
+      "site A  notice       Quest â€“ item\n"},
+     {"Message02 holds"},
+     ""},
+    {"NamesAUtf16FileWithoutMark",
+     Game::GameFolder,
+     "Utf16WithoutMark",
+     {},
+     0,
+     OneWarning("the file is saved as UTF-16 without a byte-order mark: Windows reads it byte by "
+                "byte, every second byte is a NUL to it, and the game reads none of its keys. " +
+                SaveAsAnsi) +
+         std::vector<std::string>{BuiltInLog},
+     {WineReadsOtherwise},
+     ""},
+    // Key codes that are no key, or no good one, named with their keys.
+    {"WarnsThatADirectInputCodeIsNoKey",
+     Game::GameFolder,
+     "OverrideKeyAsDirectInputCode",
+     {"--key"},
+     0,
+     {"override key:  0x2A, which no key has: never held, not even with --key\n",
+      OneWarning("line 2: QuestItemOverrideKey \"42\" is read as a decimal number: 0x2A, which no "
+                 "key has: it is never down, so the override never happens; as a DirectInput "
+                 "code (the game's mod menus show those), 42 is the Left Shift key, whose "
+                 "Windows code is 0xA0; meant as hexadecimal, for the B key write 0x42")[0],
+      "site A  notice       Brass Key locked by: The Lost Archive\n",
+      "  --key holds nothing: QuestItemOverrideKey is 0x2A, which no key has, so no player can "
+      "hold it.\n"},
+     {"  override     "},
+     ""},
+    {"WarnsThatADecimalNumberIsNoLetter",
+     Game::GameFolder,
+     "OverrideKeyInDecimal",
+     {"--key"},
+     0,
+     std::vector<std::string>{
+         "override key:  0x33, the 3 key, held (--key)\n",
+         OneWarning("line 2: QuestItemOverrideKey \"51\" is read as a decimal number: 0x33, the "
+                    "3 key; meant as hexadecimal, for the Q key write 0x51")[0]} +
+         BothSites("override     0x33, the 3 key, held: the action goes ahead, nothing is shown\n"),
+     {},
+     ""},
+    {"WarnsThatTheKeyPerformsTheRefusedActions",
+     Game::GameFolder,
+     "OverrideKeyLeftMouseButton",
+     {},
+     0,
+     OneWarning("line 2: QuestItemOverrideKey \"0x01\" is 0x01, the left mouse button: the game's "
+                "default controls take, drop, sell and store items with it, so it is held at "
+                "every attempt, the game never refuses and quest items are never protected; "
+                "choose another key"),
+     {},
+     ""},
+    // Many warnings of one kind leave every other warning in place.
+    {"ManyUnknownKeysLeaveTheOtherWarnings",
+     Game::GameFolder,
+     "HundredUnknownKeys",
+     {},
+     0,
+     {"  line 2: unknown key Unknown001 in [Main]: the plugin ignores it\n",
+      "  line 51: unknown key Unknown050 in [Main]: the plugin ignores it\n"
+      "  line 102: {Quest Name} in Message is shown as written: placeholders must match exactly, "
+      "write {quest name}\n"
+      "  ... and 50 more warnings about unknown keys\n\n"},
+     {},
+     ""},
+    // The game reads as Windows reads; the run under Wine says where Wine reads otherwise.
+    {"HeaderWithoutBracketHidesTheKeysBelowIt",
+     Game::GameFolder,
+     "HeaderWithoutBracket",
+     {},
+     0,
+     {OneWarning("line 3: [Notes about the texts has no closing ]: the game takes it for a "
+                 "section header all the same, of the unknown section [Notes about the texts], "
+                 "and reads none of the keys below it, which no longer belong to [Main]; start "
+                 "the line with ; to make it a comment")[0],
+      WineReadsOtherwise +
+          "  line 3: Wine takes a line that starts with [ and has no ] for no section header; "
+          "Windows opens a section with it\n"
+          "The game, on Windows, reads otherwise:\n  FallbackMessage = 'Quest Item!'\n\n"},
+     {},
+     ""},
+    {"HeaderWithoutBracketStillOpensMain",
+     Game::GameFolder,
+     "MainWithoutBracket",
+     {},
+     0,
+     {OneWarning("line 1: [Main has no closing ]: the game takes it for [Main] all the same; close "
+                 "it with ]")[0],
+      WineReadsOtherwise +
+          "  line 1: Wine takes a line that starts with [ and has no ] for no section header; "
+          "Windows opens a section with it\n"
+          "The game, on Windows, reads otherwise:\n  ShowMessageBox = 1\n\n"},
+     {},
+     ""},
+    {"SectionNameEndsAtTheFirstBracket",
+     Game::GameFolder,
+     "TextBehindTheHeaders",
+     {},
+     0,
+     {"No warnings about the settings file.\n\n" + WineReadsOtherwise +
+      "  line 1: Wine ends a section's name at the last ] of the line; Windows at the first (and "
+      "1 more line)\n"
+      "The game, on Windows, reads otherwise:\n  Message = 'first bracket'\n"
+      "  PickRandomMessage = 1\n  1 message in [Random Messages]\n"
+      "    Message01 = 'in the pool'\n\n"},
+     {},
+     ""},
+    {"BigEndianUtf16IsNotUnderstood",
+     Game::GameFolder,
+     "Utf16BigEndian",
+     {},
+     0,
+     {"tamsorrel.ini (UTF-16, big-endian)\n",
+      OneWarning("the file is saved as UTF-16 big-endian (Notepad's \"UTF-16 BE\" or \"Unicode big "
+                 "endian\"), which Windows does not understand: the game reads none of its keys "
+                 "and uses the built-in values. " +
+                 SaveAsAnsi)[0],
+      WineReadsOtherwise + "  Wine reads a big-endian UTF-16 file; Windows does not understand it\n"
+                           "The game, on Windows, reads otherwise:\n"
+                           "  Message = '{item name} locked by: {quest name}'\n\n"},
+     {},
+     ""},
+    {"ValueOf64KilobytesWrapsToNothing",
+     Game::GameFolder,
+     "ValuesOf64Kilobytes",
+     {},
+     0,
+     {"Warnings about the settings file:\n"
+      "  line 2: Message is 65536 characters long: Windows counts a value's length in 16 bits, so "
+      "it hands back only 0 of them, and the player sees an empty text\n"
+      "  line 3: FallbackMessage is 65540 characters long: Windows counts a value's length in 16 "
+      "bits, so it hands back only 4 of them\n\n",
+      WineReadsOtherwise +
+          "  line 2: Wine cuts a value of 65536 characters or more to the plugin's buffer; "
+          "Windows takes its length modulo 65536 first (and 1 more line)\n"
+          "The game, on Windows, reads otherwise:\n  Message = ''\n  FallbackMessage = 'yyyy'\n\n"},
+     {"is empty"},
+     ""},
 
     // The preview as a Windows program: the code page of what the player sees, paths in any
     // language, Windows' ways of typing a command, files where the game never reads them.
@@ -521,8 +713,9 @@ const std::vector<PreviewCase> PreviewCases = {
      "OverrideKeyQ",
      {"--key"},
      0,
-     {"  folder:        <given>\\game, a game folder\n", "  override key:  held (--key)\n",
-      "site A  override     key 0x51 held"},
+     {"  folder:        <given>\\game, a game folder\n",
+      "  override key:  0x51, the Q key, held (--key)\n",
+      "site A  override     0x51, the Q key, held"},
      {},
      "",
      Plugin::FromTheModArchive,
@@ -534,8 +727,9 @@ const std::vector<PreviewCase> PreviewCases = {
      "OverrideKeyQ",
      {"/key", "/DLL", TAMSORREL_MOD_FOLDER "\\SKSE\\Plugins\\tamsorrel.dll"},
      0,
-     {"\\archive\\mod\\SKSE\\Plugins\\tamsorrel.dll, version ", "  override key:  held (--key)\n",
-      "site A  override     key 0x51 held"},
+     {"\\archive\\mod\\SKSE\\Plugins\\tamsorrel.dll, version ",
+      "  override key:  0x51, the Q key, held (--key)\n",
+      "site A  override     0x51, the Q key, held"},
      {},
      ""},
     {"PrintsItsUsageForSlashQuestionMark",

@@ -373,7 +373,8 @@ TEST(HugeSettingsFile, GetsItsWarningsCutShortAndRuns) {
     EXPECT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_EQ(MissingInOrder(run.out, {"  line 3: unknown key Filler0000000 in [Main]",
                                        "  line 52: unknown key Filler0000049", "  ... and ",
-                                       " more warnings\n", "site A  notice       at the start\n"}),
+                                       " more warnings about unknown keys\n",
+                                       "site A  notice       at the start\n"}),
               "")
         << run.out.substr(0, 4000);
     EXPECT_EQ(run.err, "");

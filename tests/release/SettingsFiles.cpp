@@ -1,5 +1,6 @@
 #include "SettingsFiles.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "Garbage.h"
@@ -21,10 +22,23 @@ namespace {
 using namespace std::string_literals;
 using testing_files::Garbage;
 
+// A hundred keys that the plugin does not know, and a misspelt placeholder below them.
+std::string HundredUnknownKeys() {
+    std::string file = "[Main]\r\n";
+    for (int n = 1; n <= 100; ++n) {
+        char key[32];
+        std::snprintf(key, sizeof key, "Unknown%03d=x\r\n", n);
+        file += key;
+    }
+    return file + "Message={Quest Name}\r\n";
+}
+
 std::vector<NamedFile> MakeFiles() {
     // Values that fill the reader's buffer for a text, fall one short of it, and pass it by one.
     const std::string full(MaxSettingLength, 'x'), shortOfIt(MaxSettingLength - 1, 'x'),
         past(MaxSettingLength + 1, 'x');
+    // The shortest value whose length Windows' reader cannot count in 16 bits.
+    constexpr std::size_t LongValue = 65536;
     return {
         // The preview's cases.
         {"EveryPlaceholderInAMessageBox",
@@ -95,6 +109,30 @@ std::vector<NamedFile> MakeFiles() {
          "[main]\nmessage=lower\n[MAIN]\nMessage=upper\n[random messages]\nMESSAGE01=pool\n"
          "[Main]\nPickRandomMessage=1\n"},
         {"HighBytesInCodePage", "[Main]\nMessage=\x80\x81\x8D\x9D\xA0\xE9\xFF\xA0\n"},
+
+        // Where Windows' reader and Wine's part ways.
+        {"HeaderWithoutBracket", "[Main]\r\nMessage=read by both\r\n[Notes about the texts  \r\n"
+                                 "FallbackMessage=hidden from the game\r\n"},
+        {"MainWithoutBracket", "[Main\r\nShowMessageBox=1\r\n"},
+        {"TextBehindTheHeaders",
+         "[Main] ; the settings of [tamsorrel]\r\nMessage=first bracket\r\nPickRandomMessage=1\r\n"
+         "[Random Messages]]\r\nMessage01=in the pool\r\n"},
+        {"ValuesOf64Kilobytes", "[Main]\r\nMessage=" + std::string(LongValue, 'x') +
+                                    "\r\nFallbackMessage=" + std::string(LongValue + 4, 'y') +
+                                    "\r\n"},
+
+        // Texts in other encodings than the code page, key codes that are no key or no good one,
+        // and many warnings of one kind.
+        {"Utf8WithoutMark",
+         "[Main]\r\nMessage=Schl\xC3\xBCssel: {quest name}\r\nFallbackMessage=Quest \xE2\x80\x93 "
+         "item\r\nPickRandomMessage=1\r\n[Random Messages]\r\nMessage01=\xD0\x9A\xD0\xBB\xD1\x8E"
+         "\xD1\x87 {quest name}\r\nMessage02=caf\xE9 is ANSI\r\nMessage03=The brass key of the "
+         "old archive, its Schl\xC3\xBCssel, stays with you until {quest name} ends.\r\n"},
+        {"Utf16WithoutMark", Utf16Le(L"[Main]\r\nMessage=no mark\r\n").substr(2)},
+        {"OverrideKeyAsDirectInputCode", "[Main]\r\nQuestItemOverrideKey=42\r\n"},
+        {"OverrideKeyInDecimal", "[Main]\r\nQuestItemOverrideKey=51\r\n"},
+        {"OverrideKeyLeftMouseButton", "[Main]\r\nQuestItemOverrideKey=0x01\r\n"},
+        {"HundredUnknownKeys", HundredUnknownKeys()},
 
         // The preview as a Windows program: a text saved as ANSI, in code page 1252.
         {"TextsInTheCodePage",

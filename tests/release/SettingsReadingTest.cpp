@@ -2,11 +2,15 @@
 // release table and three hundred generated ones, the plugin's settings code (linked in, reading
 // through the platform's profile reader) loads the file and logs its settings block, and the
 // block must be exactly the one that the preview's reading gives, the pool entry for entry. The
-// run is under Wine, so the reading held against it is Wine's; the game's reading differs from it
-// only for a file with a UTF-8 byte-order mark, which the preview says.
+// run is under Wine, so the reading held against it is Wine's. The game's reading, Windows',
+// differs from it in five points only (a UTF-8 byte-order mark, a big-endian UTF-16 file, a section
+// header without ] or with two, a value of 64 KiB): each is tried here, and every other file must
+// read alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Files.h"
 #include "GameFolder.h"
@@ -68,6 +72,47 @@ bool HasUtf8Mark(const std::string& bytes) {
     return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
 }
 
+// The file's characters as a reader sees them, without knowing the code page: the bytes, or
+// their pairs behind a UTF-16 mark.
+std::u16string Characters(const std::string& bytes) {
+    std::u16string characters;
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0) {
+        for (std::size_t i = 2; i < bytes.size(); i += 2) {
+            const auto high = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+            characters += static_cast<char16_t>(high << 8 | static_cast<unsigned char>(bytes[i]));
+        }
+        return characters;
+    }
+    for (const char c : bytes) {
+        characters += static_cast<char16_t>(static_cast<unsigned char>(c));
+    }
+    return characters;
+}
+
+// Whether Windows may read the file otherwise than Wine: it starts with a UTF-8 or a big-endian
+// UTF-16 mark, or a line is 64 KiB long, or starts with [ and has no ] or more than one.
+bool WindowsMayReadOtherwise(const std::string& bytes) {
+    if (HasUtf8Mark(bytes) || bytes.compare(0, 2, "\xFE\xFF") == 0) {
+        return true;
+    }
+    const std::u16string text = Characters(bytes);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(u"\r\n", start);
+        end = end == std::u16string::npos ? text.size() : end;
+        std::size_t first = start;
+        while (first < end && (text[first] <= u' ' || text[first] == 0x1A)) {
+            ++first;
+        }
+        const auto brackets = std::count(text.begin() + first, text.begin() + end, u']');
+        if (end - start >= 65536 || (first < end && text[first] == u'[' && brackets != 1)) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 void ExpectSameReading(const std::string& name, const std::string& bytes, unsigned number) {
     SCOPED_TRACE(name);
     const Loaded loaded = LoadAsThePlugin(bytes, number);
@@ -76,9 +121,9 @@ void ExpectSameReading(const std::string& name, const std::string& bytes, unsign
                                                << loaded.block << "the preview read:\n"
                                                << BlockOf(wine);
     EXPECT_TRUE(loaded.pool == PoolOf(wine)) << "the pools differ";
-    if (!HasUtf8Mark(bytes)) {
+    if (!WindowsMayReadOtherwise(bytes)) {
         EXPECT_TRUE(ReadAsThePlugin(ReadIni(bytes, Reader::Windows)) == wine)
-            << "without a UTF-8 byte-order mark, Windows and Wine read a file alike";
+            << "but in the points where they differ, Windows and Wine read a file alike";
     }
 }
 
@@ -91,7 +136,7 @@ TEST(PreviewReading, AgreesWithThePluginOnEveryFileOfTheTable) {
 
 TEST(PreviewReading, AgreesWithThePluginOnGeneratedFiles) {
     testing_settings::ByteSource source{Seed};
-    int marked = 0, random = 0;
+    int marked = 0, random = 0, alike = 0;
     for (int n = 0; n < GeneratedFiles; ++n) {
         const std::string bytes = testing_settings::GeneratedSettingsFile(source);
         // A UTF-16 file of an odd length ends in half a character, which the reader completes
@@ -102,6 +147,7 @@ TEST(PreviewReading, AgreesWithThePluginOnGeneratedFiles) {
         ExpectSameReading("generated file " + std::to_string(n), bytes,
                           static_cast<unsigned>(n) + 100);
         marked += HasUtf8Mark(bytes);
+        alike += !WindowsMayReadOtherwise(bytes);
         random += ReadAsThePlugin(ReadIni(bytes, Reader::Wine)).PickRandomMessage;
         if (testing::Test::HasFailure()) {
             break;
@@ -110,21 +156,56 @@ TEST(PreviewReading, AgreesWithThePluginOnGeneratedFiles) {
     // A corpus that never reached these paths would prove nothing about them.
     EXPECT_GT(marked, 0);
     EXPECT_GT(random, 0);
+    EXPECT_GT(alike, 0) << "no file on which Windows and Wine must read alike";
 }
 
-// Where the game's reading differs from Wine's: the mark hides the section header on line 1 from
-// Windows, and Windows reads the bytes of the file in its code page where Wine decodes UTF-8.
-TEST(PreviewReading, ReadsAUtf8MarkAsWindowsDoes) {
-    const std::string& hidden = release_files::SettingsFileNamed("Utf8MarkBeforeTheSection");
-    const PluginReading game = ReadAsThePlugin(ReadIni(hidden, Reader::Windows));
-    EXPECT_EQ(game.Message, testing_settings::BuiltInMessage);
-    EXPECT_FALSE(game.ShowMessageBox);
-    EXPECT_EQ(ReadAsThePlugin(ReadIni(hidden, Reader::Wine)).Message, "hidden by the mark");
+// The points where the game's reading differs from Wine's: the lines of the settings block that
+// each reading gives for the file.
+struct Difference {
+    const char* file;
+    std::vector<std::string> windows, wine;
+};
 
-    const std::string& comment = release_files::SettingsFileNamed("Utf8MarkBeforeAComment");
-    EXPECT_EQ(ReadAsThePlugin(ReadIni(comment, Reader::Windows)).Message,
-              "caf\xC3\xA9 {item name}");
-    EXPECT_EQ(ReadAsThePlugin(ReadIni(comment, Reader::Wine)).Message, "caf\xE9 {item name}");
+const Difference Differences[] = {
+    // The mark hides the section header on line 1 from Windows.
+    {"Utf8MarkBeforeTheSection",
+     {"Message = '{item name} locked by: {quest name}'", "ShowMessageBox = 0"},
+     {"Message = 'hidden by the mark'", "ShowMessageBox = 1"}},
+    // Windows reads the bytes behind the mark in its code page, where Wine decodes UTF-8.
+    {"Utf8MarkBeforeAComment",
+     {"Message = 'caf\xC3\xA9 {item name}'"},
+     {"Message = 'caf\xE9 {item name}'"}},
+    {"Utf16BigEndian", {"Message = '{item name} locked by: {quest name}'"}, {"Message = 'BE'"}},
+    // A header without ] opens a section on Windows, and the keys below it leave [Main].
+    {"HeaderWithoutBracket",
+     {"Message = 'read by both'", "FallbackMessage = 'Quest Item!'"},
+     {"Message = 'read by both'", "FallbackMessage = 'hidden from the game'"}},
+    {"MainWithoutBracket", {"ShowMessageBox = 1"}, {"ShowMessageBox = 0"}},
+    // Windows ends a section's name at the first ].
+    {"TextBehindTheHeaders",
+     {"Message = 'first bracket'", "PickRandomMessage = 1", "Random Messages Loaded: 1"},
+     {"Message = '{item name} locked by: {quest name}'", "PickRandomMessage = 0"}},
+    // 65,536 characters wrap to none on Windows, 65,540 to four.
+    {"ValuesOf64Kilobytes",
+     {"Message = ''", "FallbackMessage = 'yyyy'"},
+     {"Message = '" + std::string(599, 'x') + "'",
+      "FallbackMessage = '" + std::string(599, 'y') + "'"}},
+};
+
+TEST(PreviewReading, ReadsAsWindowsWhereWindowsReadsOtherwise) {
+    for (const Difference& difference : Differences) {
+        SCOPED_TRACE(difference.file);
+        const std::string& bytes = release_files::SettingsFileNamed(difference.file);
+        ASSERT_TRUE(WindowsMayReadOtherwise(bytes));
+        const std::string windows = BlockOf(ReadAsThePlugin(ReadIni(bytes, Reader::Windows)));
+        const std::string wine = BlockOf(ReadAsThePlugin(ReadIni(bytes, Reader::Wine)));
+        for (const std::string& line : difference.windows) {
+            EXPECT_NE(windows.find(line + "\n"), std::string::npos) << line << "\n" << windows;
+        }
+        for (const std::string& line : difference.wine) {
+            EXPECT_NE(wine.find(line + "\n"), std::string::npos) << line << "\n" << wine;
+        }
+    }
 }
 
 // Text in UTF-16 behind its byte-order mark, in the byte order that the mark gives.
@@ -137,13 +218,15 @@ std::string Utf16(const std::string& ascii, bool bigEndian) {
 }
 
 // A UTF-16 file of an odd length ends in half a character: the preview reads that last byte as a
-// character of its own, here the end of the last line, which has no line end.
+// character of its own, here the end of the last line, which has no line end. Only Wine reads a
+// big-endian file at all.
 TEST(PreviewReading, ReadsTheOddLastByteOfAUtf16FileAsACharacter) {
     for (const bool bigEndian : {false, true}) {
         SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
         const std::string bytes =
             Utf16("[Main]\r\nShowMessageBox=1\r\nMessage=odd", bigEndian) + "!";
-        for (const Reader reader : {Reader::Windows, Reader::Wine}) {
+        for (const Reader reader :
+             bigEndian ? std::vector{Reader::Wine} : std::vector{Reader::Windows, Reader::Wine}) {
             const PluginReading reading = ReadAsThePlugin(ReadIni(bytes, reader));
             EXPECT_EQ(reading.Message, "odd!");
             EXPECT_TRUE(reading.ShowMessageBox);

@@ -67,10 +67,6 @@ std::string Shown(std::string_view bytes) {
     return Utf8(Decode(bytes, CP_ACP));
 }
 
-std::string CodePageName() {
-    return "code page " + std::to_string(GetACP());
-}
-
 void Print(const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -16,9 +16,6 @@ std::wstring FromUtf8(std::string_view text);
 // Bytes of the ANSI code page as the characters they show, in UTF-8.
 std::string Shown(std::string_view bytes);
 
-// "code page 1252": the ANSI code page of this Windows.
-std::string CodePageName();
-
 // Everything goes to standard output, errors too, so that "> preview.txt" keeps all of it.
 void Print(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
 // "tamsorrel-preview: " and the reason, on a line of its own.

@@ -21,6 +21,7 @@
 
 #include "CommandLine.h"
 #include "GameImage.h"
+#include "KeyCodes.h"
 #include "LogPath.h"
 #include "Output.h"
 #include "Places.h"
@@ -31,6 +32,7 @@
 #include "SettingsCheck.h"
 #include "SettingsFile.h"
 #include "SettingsReading.h"
+#include "TextEncodings.h"
 #include "WindowsDoubles.h"
 
 namespace {
@@ -199,12 +201,8 @@ Refusal Refuse(std::uintptr_t site, std::uintptr_t overrideContinuation,
     const sim::GameCalls& calls = sim::Calls();
     if (resumed.at == overrideContinuation) {
         const std::vector<int>& asked = sim::KeysAsked();
-        char key[16] = "";
-        if (!asked.empty()) {
-            std::snprintf(key, sizeof key, " 0x%02X", static_cast<unsigned>(asked.back()));
-        }
-        return {"override     ",
-                std::string("key") + key + " held: the action goes ahead, nothing is shown", false};
+        const std::string key = asked.empty() ? "key" : CodeAndKey(asked.back());
+        return {"override     ", key + ", held: the action goes ahead, nothing is shown", false};
     }
     const bool composed = sample.heldByQuest;
     if (!calls.messageBoxes.empty()) {
@@ -333,23 +331,6 @@ const char* EncodingName(Encoding encoding) {
     }
 }
 
-// The values in which the game's reading and Wine's differ, as the game reads them.
-std::vector<std::string> GameReadsOtherwise(const PluginReading& game, const PluginReading& wine) {
-    std::vector<std::string> lines;
-    for (const MainKey<std::string>& key : MainKeys<std::string>) {
-        if (SettingLine(game, key) != SettingLine(wine, key)) {
-            lines.push_back(SettingLine(game, key));
-        }
-    }
-    if (game.pool != wine.pool) {
-        lines.push_back(std::to_string(game.pool.size()) + " messages in [" + PoolSection + "]");
-        for (const PoolEntry& entry : game.pool) {
-            lines.push_back("  " + entry.key + " = '" + entry.text + "'");
-        }
-    }
-    return lines;
-}
-
 // --- The steps of a run, in the order in which main takes them ---
 
 // What a run works on: the command line, where it led, the settings file's bytes and the plugin.
@@ -458,7 +439,7 @@ Readings ReadAsThePluginDoes(const std::string& settingsText, const IniFile& gam
     return readings;
 }
 
-void PrintWhatRuns(const Inputs& in, const IniFile& gameIni) {
+void PrintWhatRuns(const Inputs& in, const IniFile& gameIni, std::int32_t keyCode) {
     Print("tamsorrel preview %s\n", TAMSORREL_VERSION);
     if (!in.place.folder.empty()) {
         Print("  folder:        %s, %s\n", Utf8(in.place.folder).c_str(), in.place.kind);
@@ -471,8 +452,12 @@ void PrintWhatRuns(const Inputs& in, const IniFile& gameIni) {
               settingsFile.c_str());
     }
     Print("  plugin:        %s, %s\n", Utf8(in.dll).c_str(), VersionOf(in.dll).c_str());
-    Print("  override key:  %s\n", in.options.key ? "held (--key)" : "not held (--key holds it)");
-    Print("  texts:         shown in %s, Windows' ANSI code page here\n", CodePageName().c_str());
+    const bool aKey = !NameOfKeyCode(keyCode).empty();
+    const std::string key = keyCode ? CodeAndKey(keyCode) + (aKey ? ", " : ": ") : "";
+    Print("  override key:  %s%s\n", key.c_str(),
+          !keyCode || aKey ? (in.options.key ? "held (--key)" : "not held (--key holds it)")
+                           : "never held, not even with --key");
+    Print("  texts:         shown in %s\n", CodePageName().c_str());
 }
 
 void PrintWarnings(const Inputs& in, const IniFile& gameIni, const Readings& readings) {
@@ -490,13 +475,10 @@ void PrintWarnings(const Inputs& in, const IniFile& gameIni, const Readings& rea
     for (const std::string& warning : warnings) {
         Print("  %s\n", warning.c_str());
     }
-    if (readings.wine && !(readings.game == readings.run)) {
-        Print("\nThis preview runs under Wine, whose reader skips the byte-order mark and decodes "
-              "the file as UTF-8, and the plugin below reads it so. The game, on Windows, reads "
-              "the mark as part of line 1 and the file byte by byte, and so reads otherwise:\n");
-        for (const std::string& line : GameReadsOtherwise(readings.game, readings.run)) {
-            Print("  %s\n", Shown(line).c_str());
-        }
+    if (readings.wine) {
+        // It quotes the file's texts as the game reads them, in the ANSI code page.
+        const std::string otherwise = WineReadsOtherwise(gameIni, readings.game, readings.run);
+        Print("%s%s", otherwise.empty() ? "" : "\n", Shown(otherwise).c_str());
     }
     FlushOutput();
 }
@@ -516,7 +498,7 @@ struct PluginRunResult {
 // Whatever code the plugin asks for, a real key is down; a code of no key never is.
 void HoldEveryKey() {
     for (int code = 0x01; code <= 0xFE; ++code) {
-        sim::SetKeyDown(code, true);
+        sim::SetKeyDown(code, !NameOfKeyCode(code).empty());
     }
 }
 
@@ -607,6 +589,10 @@ void PrintWhatThePlayerSees(const Inputs& in, const PluginRunResult& result,
     if (in.options.key && sim::KeysAsked().empty()) {
         Print("  --key changes nothing: %s is 0, so the plugin asks for no key.\n",
               KeyName(&PluginReading::QuestItemOverrideKey));
+    } else if (in.options.key && NameOfKeyCode(sim::KeysAsked().back()).empty()) {
+        Print("  --key holds nothing: %s is %s, so no player can hold it.\n",
+              KeyName(&PluginReading::QuestItemOverrideKey),
+              CodeAndKey(sim::KeysAsked().back()).c_str());
     }
 }
 
@@ -636,7 +622,7 @@ int RunInScratchFolder(const Inputs& in, const ScratchFolder& scratch, sim::Load
     }
     const IniFile gameIni = ReadIni(in.settingsText, Reader::Windows);
     const Readings readings = ReadAsThePluginDoes(in.settingsText, gameIni);
-    PrintWhatRuns(in, gameIni);
+    PrintWhatRuns(in, gameIni, readings.run.QuestItemOverrideKey);
     PrintWarnings(in, gameIni, readings);
 
     PluginRunResult result;

@@ -9,6 +9,7 @@
 
 #include "LogPath.h"
 #include "Output.h"
+#include "TextEncodings.h"
 
 namespace preview {
 namespace {
@@ -63,7 +64,7 @@ bool MakeScratchFolder(ScratchFolder& scratch, std::string& error) {
     scratch = {folder, AnsiPath(folder)};
     if (scratch.ansi.empty()) {
         error = "the temporary folder " + Utf8(temp) + " has characters outside " + CodePageName() +
-                " and no short name without them, and the plugin opens its files by names in "
+                ", and no short name without them, and the plugin opens its files by names in "
                 "that code page: set TMP and TEMP to a folder such as C:\\Temp";
     } else if (scratch.ansi.size() + LongestInside > MAX_PATH) {
         error = "the temporary folder " + Utf8(temp) +

@@ -1,39 +1,76 @@
 #include "SettingsCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string_view>
 
+#include "KeyCodes.h"
 #include "NoticeText.h"
 #include "Settings.h"
 #include "SettingsFile.h"
+#include "TextEncodings.h"
 
 namespace preview {
 namespace {
+
+// What a warning is about. The warnings about what the player sees come from the few texts and
+// the key, or stand for the whole file, and are all shown (Seen). The other kinds are about lines,
+// which may come in any number: of each, the first MaxWarnings are shown, and a count of the rest.
+enum class Kind {
+    Seen,
+    UnknownKey,
+    UnknownSection,
+    KeyGivenAgain,
+    SectionGivenAgain,
+    HashLine,
+    NoKeyLine,
+    OutsideSection,
+    UnreadPoolKey,
+    PoolKeyInMain,
+};
+
+// The warnings that a count of those left out of a kind names them by, in the order of Kind.
+constexpr const char* KindNames[] = {
+    nullptr,
+    "unknown keys",
+    "unknown sections",
+    "keys given again",
+    "sections given again",
+    "lines starting with #",
+    "lines that are neither a section, a key nor a comment",
+    "keys outside any section",
+    "keys of [Random Messages] that the plugin never reads",
+    "pool keys in [Main]",
+};
+constexpr std::size_t Kinds = std::size(KindNames);
 
 struct Warning {
     int line; // 0: none
     std::string text;
 };
 
-// The warnings of one file. Only the first few hundred of a huge file are kept; all are counted.
+// The warnings of one file: all of them counted, the shown ones kept.
 struct Warnings {
     std::vector<Warning> kept;
-    std::size_t count = 0;
-    bool keepAll = false;
+    std::array<std::size_t, Kinds> counts{};
 
-    // The warnings about lines come in the order of the lines; those about the values that the
-    // plugin reads come last, are few and are never left out (keepAll).
-    void Add(int line, std::string text) {
-        if (++count <= 4 * MaxWarnings || keepAll) {
+    void Add(int line, std::string text, Kind kind = Kind::Seen) {
+        if (!Full(kind)) {
             kept.push_back({line, std::move(text)});
         }
+        ++counts[static_cast<std::size_t>(kind)];
     }
-    // Whether a further warning about a line would be left out: then it is only counted.
-    bool Full() const { return count >= 4 * MaxWarnings && !keepAll; }
+    // Whether a further warning of the kind is left out: then it is only counted, and need not be
+    // made at all.
+    bool Full(Kind kind) const {
+        return kind != Kind::Seen && counts[static_cast<std::size_t>(kind)] >= MaxWarnings;
+    }
+    void Count(Kind kind) { ++counts[static_cast<std::size_t>(kind)]; }
 };
 
 std::string Narrow(std::wstring_view text) {
@@ -150,12 +187,6 @@ std::string UnreadPoolKey(const std::string& name) {
     return name + " is never read: the plugin reads " + range + " only";
 }
 
-std::string Hex(long code) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%02lX", static_cast<unsigned long>(code));
-    return text;
-}
-
 // The placeholder that an unclosed brace starts to spell, if any: the longest one whose name the
 // text after the brace begins with, in any case and spacing.
 std::string_view Unclosed(std::string_view rest) {
@@ -170,8 +201,29 @@ std::string_view Unclosed(std::string_view rest) {
     return intended;
 }
 
-// Placeholders, cut values, stray comments and characters that the code page cannot hold in a
-// text value.
+// A value longer than the plugin's buffer is cut; one of LongValueWrap characters or more comes
+// back from Windows' reader with its length taken modulo LongValueWrap, which may leave nothing.
+void CheckLength(const IniKey& key, const std::string& label, std::size_t bytes,
+                 Warnings& warnings) {
+    const std::string kept = std::to_string(std::min(bytes, MaxSettingLength));
+    if (key.written >= LongValueWrap) {
+        warnings.Add(key.line,
+                     label + " is " + std::to_string(key.written) +
+                         " characters long: Windows counts a value's length in 16 bits, so it "
+                         "hands back only " +
+                         std::to_string(key.value.size()) + " of them" +
+                         (bytes == 0 ? ", and the player sees an empty text"
+                          : bytes > MaxSettingLength
+                              ? ", of which the plugin keeps the first " + kept
+                              : ""));
+    } else if (bytes > MaxSettingLength) {
+        warnings.Add(key.line, label + " is " + std::to_string(bytes) +
+                                   " bytes long: the plugin keeps only its first " + kept);
+    }
+}
+
+// Placeholders, cut values, stray comments, UTF-8 and characters that the code page cannot hold
+// in a text value.
 void CheckText(const IniKey& key, const std::string& label, bool expands, Warnings& warnings) {
     bool lost = false;
     const std::string value = ToCodePage(Unquoted(key.value), &lost);
@@ -229,64 +281,94 @@ void CheckText(const IniKey& key, const std::string& label, bool expands, Warnin
                                    " starts no comment: everything after the = is part of the "
                                    "text");
     }
-    if (value.size() > MaxSettingLength) {
-        warnings.Add(key.line, label + " is " + std::to_string(value.size()) +
-                                   " bytes long: the plugin keeps only its first " +
-                                   std::to_string(MaxSettingLength));
+    CheckLength(key, label, value.size(), warnings);
+    if (const std::string misread = MisreadUtf8(value); !misread.empty()) {
+        warnings.Add(key.line, label +
+                                   " holds UTF-8, which the game shows byte by byte in its "
+                                   "code page: " +
+                                   misread + ". " + SaveAsAnsi);
     }
     if (lost) {
-        warnings.Add(key.line, label +
-                                   " holds characters that the code page of this Windows has no "
-                                   "place for: the plugin gets ? or a look-alike for them");
+        warnings.Add(key.line, label + " holds characters that " + CodePageName() +
+                                   ", has no place for, so the plugin gets others for them: " +
+                                   LostCharacters(Unquoted(key.value)));
     }
 }
 
-// Virtual-key codes from 0x01 to 0xFE that Windows assigns to no key.
-bool Unassigned(long code) {
-    return code == 0x07 || code == 0x0A || code == 0x0B || code == 0x0E || code == 0x0F ||
-           (code >= 0x3A && code <= 0x40) || code == 0x5E || (code >= 0x88 && code <= 0x8F) ||
-           (code >= 0x97 && code <= 0x9F) || code == 0xB8 || code == 0xB9 ||
-           (code >= 0xC1 && code <= 0xDA) || code == 0xE0 || code == 0xE8;
-}
-
-// The virtual-key code of a key written by its name ("F1", "LShift", "Q"), or 0.
+// The virtual-key code of a key written by its name ("F1", "LShift", "Q"), or 0: the names of
+// the key table and a few other common ones.
 long KeyCodeOfName(const std::string& name) {
-    static const std::map<std::string, long> Named = {
-        {"shift", 0x10},      {"lshift", 0xA0},   {"leftshift", 0xA0},    {"rshift", 0xA1},
-        {"rightshift", 0xA1}, {"ctrl", 0x11},     {"control", 0x11},      {"lctrl", 0xA2},
-        {"leftctrl", 0xA2},   {"lcontrol", 0xA2}, {"leftcontrol", 0xA2},  {"rctrl", 0xA3},
-        {"rightctrl", 0xA3},  {"rcontrol", 0xA3}, {"rightcontrol", 0xA3}, {"alt", 0x12},
-        {"lalt", 0xA4},       {"leftalt", 0xA4},  {"ralt", 0xA5},         {"rightalt", 0xA5},
-        {"altgr", 0xA5},      {"space", 0x20},    {"spacebar", 0x20},     {"tab", 0x09},
-        {"enter", 0x0D},      {"return", 0x0D},   {"esc", 0x1B},          {"escape", 0x1B},
-        {"backspace", 0x08},  {"capslock", 0x14}, {"insert", 0x2D},       {"ins", 0x2D},
-        {"delete", 0x2E},     {"del", 0x2E},      {"home", 0x24},         {"end", 0x23},
-        {"pageup", 0x21},     {"pgup", 0x21},     {"pagedown", 0x22},     {"pgdn", 0x22},
-        {"up", 0x26},         {"down", 0x28},     {"left", 0x25},         {"right", 0x27},
-    };
+    static const std::map<std::string, long> Others = [] {
+        std::map<std::string, long> others = {
+            {"lshift", 0xA0},       {"rshift", 0xA1},      {"control", 0x11}, {"lctrl", 0xA2},
+            {"lcontrol", 0xA2},     {"leftcontrol", 0xA2}, {"rctrl", 0xA3},   {"rcontrol", 0xA3},
+            {"rightcontrol", 0xA3}, {"lalt", 0xA4},        {"ralt", 0xA5},    {"altgr", 0xA5},
+            {"spacebar", 0x20},     {"return", 0x0D},      {"escape", 0x1B},  {"ins", 0x2D},
+            {"del", 0x2E},          {"pgup", 0x21},        {"pgdn", 0x22},    {"up", 0x26},
+            {"down", 0x28},         {"left", 0x25},        {"right", 0x27},
+        };
+        for (int n = 0; n <= 9; ++n) {
+            others["num" + std::to_string(n)] = 0x60 + n;
+        }
+        return others;
+    }();
     const std::string key = Squeezed(name);
-    if (const auto found = Named.find(key); found != Named.end()) {
+    if (const auto found = Others.find(key); found != Others.end()) {
         return found->second;
     }
-    if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) {
-        return std::toupper(static_cast<unsigned char>(key[0])); // letters and digits: their own
-    }
-    const auto numbered = [&](const char* stem, int last, long first) -> long {
-        const std::size_t length = std::char_traits<char>::length(stem);
-        if (key.compare(0, length, stem) != 0 || key.size() == length ||
-            key.find_first_not_of("0123456789", length) != std::string::npos) {
-            return 0;
+    for (long code = 0x01; code <= 0xFE && !key.empty(); ++code) {
+        // Names of letters, digits and blanks only: "Numpad -" is no name to write.
+        const std::string known = NameOfKeyCode(code);
+        const bool plain = std::all_of(known.begin(), known.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == ' ';
+        });
+        if (!known.empty() && plain && Squeezed(known) == key) {
+            return code;
         }
-        const int n = std::atoi(key.c_str() + length);
-        return n >= (first == 0x70 ? 1 : 0) && n <= last ? first + n - (first == 0x70 ? 1 : 0) : 0;
-    };
-    if (const long f = numbered("f", 24, 0x70)) {
-        return f;
     }
-    if (const long pad = numbered("numpad", 9, 0x60)) {
-        return pad;
+    return 0;
+}
+
+// A plain decimal number: digits without a sign, a prefix or a leading 0.
+bool IsDecimal(const std::string& digits) {
+    return !digits.empty() && digits[0] >= '1' && digits[0] <= '9' &&
+           digits.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// What a key code means for the player where that is not plainly a key: a code of no key, a key
+// with which the game's controls do what the plugin refuses, a number that was likely meant in
+// another way. Empty when the code is plainly a key.
+std::string KeyCodeMeaning(const std::string& digits, long code) {
+    if (code < 0x01 || code > 0xFE) {
+        return " is no virtual-key code (they run from 0x01 to 0xFE): no such key is ever down, so "
+               "the override never happens";
     }
-    return numbered("num", 9, 0x60);
+    const bool decimal = IsDecimal(digits);
+    std::string clauses;
+    if (digits.size() == 1 && decimal) {
+        clauses += ", not the key " + digits + ", whose code is " + HexCode(digits[0]);
+    }
+    if (NameOfKeyCode(code).empty()) {
+        clauses += ": it is never down, so the override never happens";
+    } else if (PerformsTheRefusedActions(code)) {
+        clauses += ": the game's default controls take, drop, sell and store items with it, so it "
+                   "is held at every attempt, the game never refuses and quest items are never "
+                   "protected; choose another key";
+    }
+    if (const long key = decimal ? CommonKeyOfDirectInputCode(code) : 0) {
+        clauses += "; as a DirectInput code (the game's mod menus show those), " + digits + " is " +
+                   KeyPhrase(key) + ", whose Windows code is " + HexCode(key);
+    }
+    const long hexadecimal = std::strtol(digits.c_str(), nullptr, 16);
+    if (decimal && digits.size() >= 2 && hexadecimal >= 'A' && hexadecimal <= 'Z') {
+        clauses += "; meant as hexadecimal, for " + KeyPhrase(hexadecimal) + " write 0x" + digits;
+    }
+    if (clauses.empty()) {
+        return {};
+    }
+    return std::string(" is ") +
+           (decimal && digits.size() > 1 ? "read as a decimal number: " : "") + CodeAndKey(code) +
+           clauses;
 }
 
 // The key code goes through strtol with base 0, as the plugin converts it.
@@ -302,7 +384,7 @@ void CheckOverrideKey(const IniKey& key, const char* label, Warnings& warnings) 
     const std::string quoted = std::string(label) + " \"" + value + "\"";
     if (used.empty()) {
         const long named = KeyCodeOfName(value);
-        const std::string hint = named ? "the code of the key " + value + " is " + Hex(named)
+        const std::string hint = named ? "the code of the key " + value + " is " + HexCode(named)
                                        : "write the key's code, e.g. 0x51 for Q";
         warnings.Add(key.line,
                      quoted + " is no number: the plugin reads 0, no override key; " + hint);
@@ -317,22 +399,10 @@ void CheckOverrideKey(const IniKey& key, const char* label, Warnings& warnings) 
     if (digits.size() > first + 1 && digits[first] == '0' &&
         std::isdigit(static_cast<unsigned char>(digits[first + 1]))) {
         warnings.Add(key.line, quoted + " starts with 0, so it is read as an octal number: " +
-                                   std::to_string(code) + " (" + Hex(code) + ")");
+                                   std::to_string(code) + " (" + CodeAndKey(code) + ")");
     }
-    if (code == 0) {
-        return;
-    }
-    if (code < 0x01 || code > 0xFE) {
-        warnings.Add(key.line, quoted +
-                                   " is no virtual-key code (they run from 0x01 to 0xFE): no such "
-                                   "key is ever down, so the override never happens");
-    } else if (digits.size() == 1 && digits[0] >= '1' && digits[0] <= '9') {
-        warnings.Add(key.line, quoted + " is the virtual-key code " + Hex(code) + ", not the key " +
-                                   digits + " on the keyboard, whose code is " + Hex(digits[0]));
-    } else if (Unassigned(code)) {
-        warnings.Add(key.line, quoted + " (" + Hex(code) +
-                                   ") is assigned to no key: it is never down, so the override "
-                                   "never happens");
+    if (const std::string meaning = code ? KeyCodeMeaning(digits, code) : ""; !meaning.empty()) {
+        warnings.Add(key.line, quoted + meaning);
     }
 }
 
@@ -355,19 +425,18 @@ void CheckFlag(const IniKey* key, Warnings& warnings) {
     }
 }
 
-// A line that holds no key: its text as the reader left it.
+// A line that holds no key: a known key without '=', or a line that is nothing to the reader.
+// (A line that starts with [ is a section header to Windows, with or without its ].)
 void CheckLineWithoutKey(const IniKey& key, bool known, Warnings& warnings) {
-    const std::string text = Narrow(key.name);
-    if (text[0] == '[') {
-        warnings.Add(key.line, text + " has no closing ]: it opens no section, so the keys below "
-                                      "it stay where they were");
-    } else if (known) {
+    if (known) {
+        const std::string text = Narrow(key.name);
         warnings.Add(key.line, text +
                                    " has no =: the plugin reads no value for it and keeps its "
                                    "built-in value, whatever a later " +
                                    text + " says");
     } else {
-        warnings.Add(key.line, "neither a section, a key nor a comment: the plugin ignores it");
+        warnings.Add(key.line, "neither a section, a key nor a comment: the plugin ignores it",
+                     Kind::NoKeyLine);
     }
 }
 
@@ -376,10 +445,15 @@ bool StartsWithHash(const IniKey& key) {
 }
 
 void HashLine(const IniKey& key, Warnings& warnings) {
-    warnings.Add(key.line, std::string("# starts no comment, only ; does: the plugin takes this "
-                                       "line for ") +
-                               (key.hasValue ? "a key (" + Narrow(key.name) + ")" : "nothing") +
-                               " and ignores it; start it with ; instead");
+    if (warnings.Full(Kind::HashLine)) {
+        warnings.Count(Kind::HashLine);
+        return;
+    }
+    warnings.Add(key.line,
+                 std::string("# starts no comment, only ; does: the plugin takes this line for ") +
+                     (key.hasValue ? "a key (" + Narrow(key.name) + ")" : "nothing") +
+                     " and ignores it; start it with ; instead",
+                 Kind::HashLine);
 }
 
 // The names of the Main section's keys, among which a misspelt key finds the one it means.
@@ -398,49 +472,73 @@ bool IsMainKey(std::wstring_view name) {
 
 // Windows reads a UTF-8 byte-order mark as three characters of line 1, in front of its text.
 struct MarkOnLine1 {
-    std::string line1;          // the text of line 1 behind the mark; empty without a mark
-    bool hidesSection = false;  // line 1 is a section header, which the mark turns into none
-    bool beforeComment = false; // line 1 is a comment, which the mark turns into none
+    bool present = false;
+    std::string line1;         // the text of line 1 behind the mark
+    bool hidesSection = false; // line 1 is a section header, which the mark turns into none
+    bool hidesNothing = false; // line 1 is empty or a comment, which the mark turns into a line
+                               // that the reader ignores as well
 };
 
 MarkOnLine1 ReadMarkOnLine1(const IniFile& file) {
     const std::vector<IniKey>& outside = file.sections[0].keys;
     MarkOnLine1 mark;
-    if (file.encoding == Encoding::Utf8WithMark && !outside.empty() && outside[0].line == 1 &&
-        outside[0].name.size() > 3) {
+    mark.present = file.encoding == Encoding::Utf8WithMark;
+    if (mark.present && !outside.empty() && outside[0].line == 1 && outside[0].name.size() > 3) {
         mark.line1 = Trim(Narrow(outside[0].name.substr(3)));
     }
     mark.hidesSection = !mark.line1.empty() && mark.line1[0] == '[';
-    // A comment behind the mark is none to Windows, but it is no more harmful than one.
-    mark.beforeComment = !mark.line1.empty() && mark.line1[0] == ';';
+    mark.hidesNothing = mark.present && (mark.line1.empty() || mark.line1[0] == ';');
     return mark;
 }
 
-void WarnOfHiddenSection(const MarkOnLine1& mark, Warnings& warnings) {
-    warnings.Add(1, "the file starts with a UTF-8 byte-order mark, which the game reads as part "
-                    "of this line: to the game " +
-                        mark.line1 +
-                        " is no section header, so it never reads the keys below it. Save the "
-                        "file without the mark (in Notepad: Save As, encoding UTF-8 or ANSI, not "
-                        "UTF-8 with BOM)");
+// The mark tells that the file is saved as UTF-8, whatever line 1 holds.
+void WarnOfMark(const MarkOnLine1& mark, Warnings& warnings) {
+    const std::string what = mark.hidesSection
+                                 ? "part of this line: to the game " + mark.line1 +
+                                       " is no section header, so it never reads the keys below it"
+                                 : "three characters in front of this line, and the file is UTF-8, "
+                                   "whose letters beyond ASCII the game shows wrong";
+    warnings.Add(1, "the file starts with a UTF-8 byte-order mark, which the game reads as " +
+                        what + ". " + SaveAsAnsi);
 }
 
 void CheckKeysOutsideSections(const IniFile& file, const MarkOnLine1& mark, Warnings& warnings) {
     for (const IniKey& key : file.sections[0].keys) {
         if (StartsWithHash(key)) {
             HashLine(key, warnings);
-        } else if (mark.hidesSection || (mark.beforeComment && key.line == 1)) {
-            continue; // the keys that the byte-order mark hides: its warning says so
+        } else if (mark.hidesSection || (mark.hidesNothing && key.line == 1)) {
+            continue; // the keys that the byte-order mark hides, or its line: its warning says so
+        } else if (warnings.Full(key.hasValue ? Kind::OutsideSection : Kind::NoKeyLine)) {
+            warnings.Count(key.hasValue ? Kind::OutsideSection : Kind::NoKeyLine);
         } else if (!key.hasValue) {
             CheckLineWithoutKey(key, false, warnings);
         } else {
-            warnings.Add(key.line, "key outside any section: the plugin never reads it");
+            warnings.Add(key.line, "key outside any section: the plugin never reads it",
+                         Kind::OutsideSection);
         }
     }
 }
 
 // The first key of each name in a section, which is the one that counts.
 using FirstKeys = std::map<std::string, const IniKey*>;
+
+// The kind of warning that a key of a known section gets, if any.
+std::optional<Kind> KindOfKey(const IniKey& key, bool main, bool known, bool misplaced,
+                              const IniKey* firstOfName) {
+    if (misplaced) {
+        return Kind::PoolKeyInMain;
+    }
+    if (!key.hasValue) {
+        return known && !firstOfName ? Kind::Seen : Kind::NoKeyLine;
+    }
+    if (!known) {
+        return main ? Kind::UnknownKey : Kind::UnreadPoolKey;
+    }
+    if (firstOfName) {
+        return Kind::KeyGivenAgain;
+    }
+    return std::nullopt; // a key that the plugin reads: its value is checked
+}
 
 void CheckSectionKey(const IniKey& key, bool main, bool pool, FirstKeys& read, Warnings& warnings) {
     if (StartsWithHash(key)) {
@@ -449,31 +547,57 @@ void CheckSectionKey(const IniKey& key, bool main, bool pool, FirstKeys& read, W
     }
     const std::string keyName = Narrow(key.name);
     const bool known = main ? IsMainKey(key.name) : PoolNumber(keyName) >= 1;
+    const bool misplaced = !known && main && PoolNumber(keyName) >= 1;
     const IniKey* unread = nullptr;
     const IniKey*& firstOfName = known ? read[Lower(keyName)] : unread;
-    if (warnings.Full() && !(known && !firstOfName && key.hasValue)) {
-        ++warnings.count; // every other key gets one warning
-        return;
-    }
-    if (!known && main && PoolNumber(keyName) >= 1) {
-        warnings.Add(key.line, keyName + " belongs in " + PoolName + ": in [" + MainSection +
-                                   "] the plugin ignores it");
+    const std::optional<Kind> kind = KindOfKey(key, main, known, misplaced, firstOfName);
+    if (kind && warnings.Full(*kind)) {
+        warnings.Count(*kind);
+    } else if (misplaced) {
+        warnings.Add(key.line,
+                     keyName + " belongs in " + PoolName + ": in [" + MainSection +
+                         "] the plugin ignores it",
+                     *kind);
     } else if (!key.hasValue) {
         CheckLineWithoutKey(key, known && !firstOfName, warnings);
     } else if (!known) {
-        warnings.Add(key.line, main ? "unknown key " + keyName + " in [" + MainSection +
-                                          "]: the plugin ignores it" +
-                                          Suggestion(keyName, MainKeyNames())
-                                    : UnreadPoolKey(keyName));
+        warnings.Add(key.line,
+                     main ? "unknown key " + keyName + " in [" + MainSection +
+                                "]: the plugin ignores it" + Suggestion(keyName, MainKeyNames())
+                          : UnreadPoolKey(keyName),
+                     *kind);
     } else if (firstOfName) {
-        warnings.Add(key.line, keyName + " is given again: the plugin reads it from line " +
-                                   std::to_string(firstOfName->line) + " only");
+        warnings.Add(key.line,
+                     keyName + " is given again: the plugin reads it from line " +
+                         std::to_string(firstOfName->line) + " only",
+                     *kind);
     } else if (pool) {
         CheckText(key, keyName, true, warnings);
     }
     if (known && !firstOfName) {
         firstOfName = &key;
     }
+}
+
+// A header without ]: Windows takes it for one all the same, up to the end of the line.
+void WarnOfHeaderWithoutBracket(const IniFile& file, std::size_t s, bool known,
+                                Warnings& warnings) {
+    const IniSection& section = file.sections[s];
+    const std::string name = Narrow(section.name);
+    if (known) {
+        warnings.Add(section.line, "[" + name + " has no closing ]: the game takes it for [" +
+                                       name + "] all the same; close it with ]");
+        return;
+    }
+    const std::string above = s > 1 ? "[" + Narrow(file.sections[s - 1].name) + "]" : "";
+    warnings.Add(section.line,
+                 "[" + name +
+                     " has no closing ]: the game takes it for a section header all the "
+                     "same, of the unknown section [" +
+                     name + "], and reads none of the keys below it" +
+                     (above.empty() ? "" : ", which no longer belong to " + above) +
+                     "; start the line with ; to make it a comment",
+                 Kind::UnknownSection);
 }
 
 // A section given again, or one that the plugin does not know, gets one warning for all its keys.
@@ -486,17 +610,31 @@ void CheckSection(const IniFile& file, std::size_t s, Warnings& warnings) {
     }
     const bool main = SameName(section.name, MainSection);
     const bool pool = SameName(section.name, PoolSection);
-    if (first != &section) {
-        warnings.Add(section.line, "[" + name + "] is given again: the plugin reads only the " +
-                                       "one on line " + std::to_string(first->line) +
-                                       ", never the keys below this one");
+    const Kind kind = first != &section ? Kind::SectionGivenAgain
+                      : !main && !pool  ? Kind::UnknownSection
+                                        : Kind::Seen;
+    if (warnings.Full(kind)) {
+        warnings.Count(kind);
         return;
+    }
+    if (first != &section) {
+        warnings.Add(section.line,
+                     "[" + name + "] is given again: the plugin reads only the one on line " +
+                         std::to_string(first->line) + ", never the keys below this one",
+                     kind);
+        return;
+    }
+    if (!section.closed) {
+        WarnOfHeaderWithoutBracket(file, s, main || pool, warnings);
     }
     if (!main && !pool) {
         const char* knownSections[] = {MainSection, PoolSection};
-        warnings.Add(section.line, "unknown section [" + name + "]: the plugin reads only [" +
-                                       MainSection + "] and " + PoolName +
-                                       Suggestion(name, knownSections, "[", "]"));
+        if (section.closed) {
+            warnings.Add(section.line,
+                         "unknown section [" + name + "]: the plugin reads only [" + MainSection +
+                             "] and " + PoolName + Suggestion(name, knownSections, "[", "]"),
+                         kind);
+        }
         return;
     }
     FirstKeys read;
@@ -522,7 +660,8 @@ void CheckMainValues(const IniFile& file, const PluginReading& reading, Warnings
         case SettingKind::Text:
             // Placeholders are replaced in the template alone.
             CheckText(*given, key.name, key.text == &MainSettings<std::string>::Message, warnings);
-            if ((reading.*key.text).empty()) {
+            // A long value that Windows wraps to nothing has said so already.
+            if ((reading.*key.text).empty() && given->written < LongValueWrap) {
                 warnings.Add(given->line, std::string(key.name) +
                                               " is empty: the player sees an empty text; remove "
                                               "the line for the built-in one");
@@ -555,53 +694,143 @@ void CheckPoolUse(const IniFile& file, const PluginReading& reading, Warnings& w
     }
 }
 
-// The warnings in the order of the file's lines, the first MaxWarnings of them and a count of
-// the rest.
+// The warnings in the order of the file's lines, then for each kind of which some were left out,
+// how many.
 std::vector<std::string> WarningTexts(Warnings& warnings) {
     std::stable_sort(warnings.kept.begin(), warnings.kept.end(),
                      [](const Warning& a, const Warning& b) { return a.line < b.line; });
     std::vector<std::string> texts;
     for (const Warning& warning : warnings.kept) {
-        if (texts.size() == MaxWarnings) {
-            break;
-        }
         texts.push_back(warning.line ? "line " + std::to_string(warning.line) + ": " + warning.text
                                      : warning.text);
     }
-    if (warnings.count > texts.size()) {
-        texts.push_back("... and " + std::to_string(warnings.count - texts.size()) +
-                        " more warnings");
+    for (std::size_t kind = 1; kind < Kinds; ++kind) {
+        if (warnings.counts[kind] > MaxWarnings) {
+            texts.push_back("... and " + std::to_string(warnings.counts[kind] - MaxWarnings) +
+                            " more warnings about " + KindNames[kind]);
+        }
     }
     return texts;
+}
+
+// A file that the game cannot read as a settings file at all gets one warning, not one per line.
+std::optional<std::string> WarningForTheWholeFile(const IniFile& file) {
+    if (file.encoding == Encoding::Utf16Be) {
+        return std::string("the file is saved as UTF-16 big-endian (Notepad's \"UTF-16 BE\" or "
+                           "\"Unicode big endian\"), which Windows does not understand: the game "
+                           "reads none of its keys and uses the built-in values. ") +
+               SaveAsAnsi;
+    }
+    if (file.utf16WithoutMark) {
+        return std::string("the file is saved as UTF-16 without a byte-order mark: Windows reads "
+                           "it byte by byte, every second byte is a NUL to it, and the game reads "
+                           "none of its keys. ") +
+               SaveAsAnsi;
+    }
+    if (file.holdsNul) {
+        return "the file holds NUL bytes, as no text file does: is it the settings file? The "
+               "plugin reads what it can of it (see its log below)";
+    }
+    if (file.sections.size() == 1 && !file.sections[0].keys.empty() &&
+        file.encoding != Encoding::Utf8WithMark) {
+        return "the file holds no section header such as [" + std::string(MainSection) +
+               "]: the plugin reads nothing from it";
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 std::vector<std::string> CheckSettings(const IniFile& file) {
-    // A file that is no settings file gets one warning, not one per line.
-    if (file.holdsNul) {
-        return {"the file holds NUL bytes, as no text file does: is it the settings file? The "
-                "plugin reads what it can of it (see its log below)"};
+    if (const std::optional<std::string> warning = WarningForTheWholeFile(file)) {
+        return {*warning};
     }
     Warnings warnings;
     const MarkOnLine1 mark = ReadMarkOnLine1(file);
-    if (mark.hidesSection) {
-        WarnOfHiddenSection(mark, warnings);
-    } else if (file.sections.size() == 1 && !file.sections[0].keys.empty()) {
-        return {"the file holds no section header such as [" + std::string(MainSection) +
-                "]: the plugin reads nothing from it"};
+    if (mark.present) {
+        WarnOfMark(mark, warnings);
     }
     CheckKeysOutsideSections(file, mark, warnings);
     for (std::size_t s = 1; s < file.sections.size(); ++s) {
         CheckSection(file, s, warnings);
     }
 
-    // The values that the plugin reads come last.
-    warnings.keepAll = true;
+    // The values that the plugin reads.
     const PluginReading reading = ReadAsThePlugin(file);
     CheckMainValues(file, reading, warnings);
     CheckPoolUse(file, reading, warnings);
     return WarningTexts(warnings);
+}
+
+namespace {
+
+// The settings in which the two readings differ, as the game reads them.
+std::vector<std::string> GameReadsOtherwise(const PluginReading& game, const PluginReading& wine) {
+    std::vector<std::string> lines;
+    for (const MainKey<std::string>& key : MainKeys<std::string>) {
+        if (SettingLine(game, key) != SettingLine(wine, key)) {
+            lines.push_back(SettingLine(game, key));
+        }
+    }
+    if (game.pool != wine.pool) {
+        lines.push_back(std::to_string(game.pool.size()) +
+                        (game.pool.size() == 1 ? " message in " : " messages in ") + PoolName);
+        for (const PoolEntry& entry : game.pool) {
+            lines.push_back("  " + entry.key + " = '" + entry.text + "'");
+        }
+    }
+    return lines;
+}
+
+// How Wine's reader reads otherwise in a point.
+std::string HowWineReadsOtherwise(Divergence point) {
+    switch (point) {
+    case Divergence::Utf8Mark:
+        return "Wine skips the UTF-8 byte-order mark and decodes the file as UTF-8; Windows reads "
+               "the mark as part of line 1 and the file byte by byte";
+    case Divergence::Utf16BigEndian:
+        return "Wine reads a big-endian UTF-16 file; Windows does not understand it";
+    case Divergence::HeaderWithoutBracket:
+        return "Wine takes a line that starts with [ and has no ] for no section header; Windows "
+               "opens a section with it";
+    case Divergence::BracketsInHeader:
+        return "Wine ends a section's name at the last ] of the line; Windows at the first";
+    case Divergence::LongValue:
+        break;
+    }
+    const std::string wrap = std::to_string(LongValueWrap);
+    return "Wine cuts a value of " + wrap +
+           " characters or more to the plugin's buffer; Windows "
+           "takes its length modulo " +
+           wrap + " first";
+}
+
+} // namespace
+
+std::string WineReadsOtherwise(const IniFile& game, const PluginReading& gameReading,
+                               const PluginReading& wineReading) {
+    if (gameReading == wineReading) {
+        return {};
+    }
+    std::string text = "This preview runs under Wine, and the plugin below reads the file as "
+                       "Wine's reader does, which differs from Windows' here:\n";
+    for (std::size_t point = 0; point < DivergenceKinds; ++point) {
+        const DivergentLines& lines = game.divergences[point];
+        if (lines.count == 0) {
+            continue;
+        }
+        const std::string where = lines.first ? "line " + std::to_string(lines.first) + ": " : "";
+        const std::string more = lines.count > 1
+                                     ? " (and " + std::to_string(lines.count - 1) +
+                                           (lines.count == 2 ? " more line)" : " more lines)")
+                                     : "";
+        text += "  " + where + HowWineReadsOtherwise(static_cast<Divergence>(point)) + more + "\n";
+    }
+    text += "The game, on Windows, reads otherwise:\n";
+    for (const std::string& line : GameReadsOtherwise(gameReading, wineReading)) {
+        text += "  " + line + "\n";
+    }
+    return text;
 }
 
 } // namespace preview

@@ -58,56 +58,121 @@ wchar_t Lower(wchar_t c) {
     return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
 }
 
-} // namespace
+void Note(IniFile& file, Divergence divergence, int line) {
+    DivergentLines& lines = file.divergences[static_cast<std::size_t>(divergence)];
+    if (lines.count++ == 0) {
+        lines.first = line;
+    }
+}
 
-IniFile ReadIni(const std::string& bytes, Reader reader) {
-    IniFile file;
+// Without a byte-order mark, an ASCII text saved as UTF-16 has a NUL in every second byte, and
+// the reader reads it byte by byte.
+bool LooksLikeUtf16(const std::string& bytes) {
+    if (bytes.size() < 4) {
+        return false;
+    }
+    for (const std::size_t zero : {std::size_t{1}, std::size_t{0}}) {
+        std::size_t ascii = 0;
+        bool zeros = true;
+        for (std::size_t i = 0; i + 1 < bytes.size() && zeros; i += 2) {
+            const auto other = static_cast<unsigned char>(bytes[i + 1 - zero]);
+            zeros = bytes[i + zero] == '\0';
+            ascii += other != 0 && other < 0x80;
+        }
+        if (zeros && 2 * ascii >= bytes.size() / 2) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text of the file as the reader decodes it. Windows reads a UTF-8 byte-order mark as three
+// characters of the code page and does not understand a big-endian UTF-16 file at all.
+void DecodeFile(const std::string& bytes, IniFile& file) {
+    const bool windows = file.reader == Reader::Windows;
     if (bytes.size() >= 3 && StartsWith(bytes, "\xEF\xBB\xBF")) {
         file.encoding = Encoding::Utf8WithMark;
-        file.text = reader == Reader::Wine ? Decode(bytes.data() + 3, bytes.size() - 3, CP_UTF8)
-                                           : Decode(bytes.data(), bytes.size(), CP_ACP);
+        Note(file, Divergence::Utf8Mark, 1);
+        file.text = windows ? Decode(bytes.data(), bytes.size(), CP_ACP)
+                            : Decode(bytes.data() + 3, bytes.size() - 3, CP_UTF8);
     } else if (bytes.size() >= 2 && StartsWith(bytes, "\xFF\xFE")) {
         file.encoding = Encoding::Utf16Le;
         file.text = DecodeUtf16(bytes, false);
     } else if (bytes.size() >= 2 && StartsWith(bytes, "\xFE\xFF")) {
         file.encoding = Encoding::Utf16Be;
-        file.text = DecodeUtf16(bytes, true);
+        Note(file, Divergence::Utf16BigEndian, 0);
+        if (!windows) {
+            file.text = DecodeUtf16(bytes, true);
+        }
     } else {
         file.text = Decode(bytes.data(), bytes.size(), CP_ACP);
+        file.utf16WithoutMark = LooksLikeUtf16(bytes);
     }
     file.holdsNul = file.text.find(L'\0') != std::wstring::npos;
+}
+
+// A line that starts with '[': the section it opens, if the reader takes it for a header. Wine
+// needs a ] and ends the name at the last one; Windows ends it at the first, or at the end of the
+// line when there is none.
+bool ReadHeader(std::wstring_view line, int number, IniFile& file) {
+    const std::size_t first = line.find(L']'), last = line.rfind(L']');
+    if (first == std::wstring_view::npos) {
+        Note(file, Divergence::HeaderWithoutBracket, number);
+    } else if (first != last) {
+        Note(file, Divergence::BracketsInHeader, number);
+    }
+    if (file.reader == Reader::Wine && last == std::wstring_view::npos) {
+        return false;
+    }
+    const std::size_t end = file.reader == Reader::Wine ? last : std::min(first, line.size());
+    file.sections.push_back(
+        {number, Trim(line.substr(1, end - 1)), {}, first != std::wstring_view::npos});
+    return true;
+}
+
+// A line that is no header: a key, with or without a value.
+void ReadKey(std::wstring_view line, int number, IniFile& file) {
+    const std::size_t equals = line.find(L'=');
+    if (equals == std::wstring_view::npos) {
+        file.sections.back().keys.push_back({number, line, false, {}, 0});
+        return;
+    }
+    std::wstring_view value = Trim(line.substr(equals + 1));
+    const std::size_t written = value.size();
+    if (written >= LongValueWrap) {
+        Note(file, Divergence::LongValue, number);
+        if (file.reader == Reader::Windows) {
+            value = value.substr(0, written % LongValueWrap);
+        }
+    }
+    file.sections.back().keys.push_back(
+        {number, Trim(line.substr(0, equals)), true, value, written});
+}
+
+} // namespace
+
+IniFile::IniFile(const std::string& bytes, Reader reader) : reader(reader) {
+    DecodeFile(bytes, *this);
 
     // A line ends at CR, LF or CR LF.
-    const std::wstring_view text = file.text;
-    file.sections.push_back({0, {}, {}});
+    const std::wstring_view all = text;
+    sections.push_back({0, {}, {}});
     std::size_t start = 0;
-    for (int number = 1; start < text.size() || (start == text.size() && number == 1); ++number) {
-        std::size_t end = text.find_first_of(L"\r\n", start);
+    for (int number = 1; start < all.size() || (start == all.size() && number == 1); ++number) {
+        std::size_t end = all.find_first_of(L"\r\n", start);
         if (end == std::wstring_view::npos) {
-            end = text.size();
+            end = all.size();
         }
-        const std::wstring_view line = Trim(text.substr(start, end - start));
-        start = end + (text.compare(end, 2, L"\r\n") == 0 ? 2 : 1);
-        file.lines = number;
+        const std::wstring_view line = Trim(all.substr(start, end - start));
+        start = end + (all.compare(end, 2, L"\r\n") == 0 ? 2 : 1);
+        lines = number;
         if (line.empty() || line[0] == L';') {
             continue;
         }
-        if (line[0] == L'[') {
-            const std::size_t close = line.rfind(L']');
-            if (close != std::wstring_view::npos && close > 0) {
-                file.sections.push_back({number, Trim(line.substr(1, close - 1)), {}});
-                continue;
-            }
-        }
-        const std::size_t equals = line.find(L'=');
-        if (equals == std::wstring_view::npos) {
-            file.sections.back().keys.push_back({number, line, false, {}});
-        } else {
-            file.sections.back().keys.push_back(
-                {number, Trim(line.substr(0, equals)), true, Trim(line.substr(equals + 1))});
+        if (line[0] != L'[' || !ReadHeader(line, number, *this)) {
+            ReadKey(line, number, *this);
         }
     }
-    return file;
 }
 
 bool SameName(std::wstring_view stored, std::string_view asked) {

@@ -2,11 +2,13 @@
 // sections and keys line by line, and the value the reader hands back for each key the plugin asks
 // for. The preview's warnings are made from this reading, so that they tell what the game reads.
 //
-// Under Wine the plugin reads the file with Wine's reader, which reads it the same way but for one
-// thing: it skips a UTF-8 byte-order mark and decodes the file as UTF-8, where Windows takes the
-// mark for three characters of line 1 and reads the file byte by byte in its code page.
+// Under Wine the plugin reads the file with Wine's reader, which reads it the same way but in the
+// few points that Divergence lists. Both readings are modelled: the game's, and the one of the
+// preview's own run under Wine.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,28 +27,65 @@ enum class Encoding {
     Utf16Be,      // starts with FE FF
 };
 
+// The points in which Wine's reader reads a file otherwise than Windows' reader.
+enum class Divergence {
+    Utf8Mark,             // Windows reads the mark as three characters of line 1; Wine skips it
+                          // and decodes the file as UTF-8
+    Utf16BigEndian,       // Windows does not understand the file and reads no key; Wine decodes it
+    HeaderWithoutBracket, // "[Main": Windows opens a section named up to the end of the line,
+                          // Wine takes the line for a key without a value
+    BracketsInHeader,     // "[Main] ; [x]": Windows ends the name at the first ], Wine at the last
+    LongValue,            // a value of LongValueWrap characters or more: Windows hands it back with
+                          // its length taken modulo LongValueWrap, Wine cuts it to the buffer
+};
+inline constexpr std::size_t DivergenceKinds = 5;
+
+// Windows keeps the length of a value in 16 bits.
+inline constexpr std::size_t LongValueWrap = 65536;
+
+// Where a file holds one of the points: the first line of it (0 for the file as a whole) and how
+// many lines do.
+struct DivergentLines {
+    int first = 0;
+    std::size_t count = 0;
+};
+
 struct IniKey {
     int line;
-    std::wstring_view name;  // blanks around it dropped
-    bool hasValue;           // false for a line without '='
-    std::wstring_view value; // after the first '=', blanks around it dropped
+    std::wstring_view name; // blanks around it dropped
+    bool hasValue;          // false for a line without '='
+    std::wstring_view
+        value;           // after the first '=', blanks around it dropped, as the reader keeps it
+    std::size_t written; // the value's length in the file, before Windows wraps a long one
 };
 
 struct IniSection {
     int line; // 0 for the keys above the first section header
     std::wstring_view name;
     std::vector<IniKey> keys;
+    bool closed = true; // false for a header without ], which Windows takes for one all the same
 };
 
+// An IniFile's names and values point into its own text, so it stays where it was read: it can be
+// neither copied nor moved.
 struct IniFile {
+    IniFile(const std::string& bytes, Reader reader);
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    Reader reader;
     Encoding encoding = Encoding::CodePage;
     std::wstring text; // the file decoded; the names and values point into it
     int lines = 0;
-    bool holdsNul = false;            // a NUL character, which no text file holds
+    bool holdsNul = false;         // a NUL character, which no text file holds
+    bool utf16WithoutMark = false; // every second byte NUL: UTF-16 saved without a byte-order mark
     std::vector<IniSection> sections; // the first holds the keys above any section header
+    std::array<DivergentLines, DivergenceKinds> divergences{}; // by Divergence
 };
 
-IniFile ReadIni(const std::string& bytes, Reader reader);
+inline IniFile ReadIni(const std::string& bytes, Reader reader) {
+    return IniFile(bytes, reader);
+}
 
 // Names compared as the reader compares them: in any case, and only up to a NUL character.
 bool SameName(std::wstring_view stored, std::string_view asked);

@@ -1,0 +1,33 @@
+// The keys behind Windows' virtual-key codes, by which the preview names the override key, and
+// the DirectInput codes that the game's mod menus show for the common keys, which a mod author
+// may write where a virtual-key code belongs.
+#pragma once
+
+#include <string>
+
+namespace preview {
+
+// The name of the key or mouse button that has the virtual-key code: "Q", "Left Shift", "left
+// mouse button". Empty for a code that no key or mouse button has, which is never down.
+std::string NameOfKeyCode(long code);
+
+// The key as a sentence names it: "the Q key", "the left mouse button", "either Shift key". Empty
+// for a code of no key.
+std::string KeyPhrase(long code);
+
+// The code with its key, as the preview shows it: "0x51, the Q key"; "0x2A, which no key has" for
+// a code of no key.
+std::string CodeAndKey(long code);
+
+// The code in hexadecimal, as a mod author writes it: "0x51".
+std::string HexCode(long code);
+
+// The virtual-key code of the common key (a letter, a digit, an F-key, Shift, Ctrl or Alt) that
+// has this DirectInput code (a scan code of the keyboard), or 0.
+long CommonKeyOfDirectInputCode(long code);
+
+// Whether the game's default controls take, drop, sell or store an item with this key: the left
+// mouse button, E, R and Enter.
+bool PerformsTheRefusedActions(long code);
+
+} // namespace preview

@@ -1,0 +1,152 @@
+#include "TextEncodings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include <windows.h>
+
+#include "SettingsReading.h"
+
+namespace preview {
+namespace {
+
+bool IsContinuation(unsigned char byte) {
+    return byte >= 0x80 && byte <= 0xBF;
+}
+
+// The length of the UTF-8 sequence at `at` and its character, or nullopt where none starts: a
+// stray continuation byte, an overlong form, a surrogate, a character past U+10FFFF, a cut end.
+std::optional<std::pair<std::size_t, char32_t>> Utf8Character(std::string_view bytes,
+                                                              std::size_t at) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    std::size_t length = 1;
+    char32_t c = lead;
+    unsigned char low = 0x80, high = 0xBF; // the bounds of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, c = lead & 0x0F;
+        low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, c = lead & 0x07;
+        low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else if (lead >= 0x80) {
+        return std::nullopt;
+    }
+    if (at + length > bytes.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[at + i]);
+        if (!IsContinuation(byte) || (i == 1 && (byte < low || byte > high))) {
+            return std::nullopt;
+        }
+        c = c << 6 | (byte & 0x3F);
+    }
+    return std::pair{length, c};
+}
+
+// The characters of valid UTF-8, in UTF-16; nullopt for bytes that are no UTF-8.
+std::optional<std::wstring> DecodeUtf8(std::string_view bytes) {
+    std::wstring text;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto character = Utf8Character(bytes, at);
+        if (!character) {
+            return std::nullopt;
+        }
+        const char32_t c = character->second;
+        if (c >= 0x10000) {
+            text += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+            text += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            text += static_cast<wchar_t>(c);
+        }
+        at += character->first;
+    }
+    return text;
+}
+
+// At most about 60 bytes of a long text, around its first byte beyond ASCII, cut between two
+// characters.
+struct Piece {
+    std::string_view text;
+    bool cutBefore = false, cutAfter = false;
+
+    // The piece as shown: "..." marks where it was cut.
+    std::string Shown(const std::string& text) const {
+        return (cutBefore ? "..." : "") + text + (cutAfter ? "..." : "");
+    }
+};
+
+Piece Around(std::string_view text, std::size_t first) {
+    constexpr std::size_t Shown = 60, Before = 20;
+    if (text.size() <= Shown) {
+        return {text};
+    }
+    std::size_t start = first > Before ? first - Before : 0;
+    while (start < first && IsContinuation(static_cast<unsigned char>(text[start]))) {
+        ++start;
+    }
+    std::size_t end = std::min(text.size(), start + Shown);
+    while (end < text.size() && IsContinuation(static_cast<unsigned char>(text[end]))) {
+        ++end;
+    }
+    return {text.substr(start, end - start), start > 0, end < text.size()};
+}
+
+} // namespace
+
+std::string CodePageName() {
+    return "code page " + std::to_string(GetACP()) + ", Windows' ANSI code page here";
+}
+
+std::string MisreadUtf8(std::string_view text) {
+    std::size_t first = 0;
+    while (first < text.size() && static_cast<unsigned char>(text[first]) < 0x80) {
+        ++first;
+    }
+    if (first == text.size() || !DecodeUtf8(text)) {
+        return {};
+    }
+    const Piece piece = Around(text, first);
+    bool lost = false;
+    const std::string meant = ToCodePage(*DecodeUtf8(piece.text), &lost);
+    return "\"" + piece.Shown(std::string(piece.text)) + "\" where \"" + piece.Shown(meant) +
+           "\" was meant" +
+           (lost ? " (" + CodePageName() + ", has no place for the characters shown as ?)" : "");
+}
+
+std::string LostCharacters(std::wstring_view text) {
+    constexpr std::size_t Named = 8;
+    std::vector<std::wstring_view> lost;
+    std::size_t more = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const bool pair = at + 1 < text.size() && text[at] >= 0xD800 && text[at] <= 0xDBFF;
+        const std::wstring_view character = text.substr(at, pair ? 2 : 1);
+        at += character.size();
+        bool gone = false;
+        ToCodePage(character, &gone);
+        if (!gone || std::find(lost.begin(), lost.end(), character) != lost.end()) {
+            continue;
+        }
+        if (lost.size() < Named) {
+            lost.push_back(character);
+        } else {
+            ++more;
+        }
+    }
+    std::string named;
+    for (const std::wstring_view character : lost) {
+        const char32_t c = character.size() == 2
+                               ? 0x10000 + ((character[0] - 0xD800) << 10) + (character[1] - 0xDC00)
+                               : character[0];
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+        named += (named.empty() ? "" : ", ") + std::string(code) + " as " + ToCodePage(character);
+    }
+    return more ? named + " and " + std::to_string(more) + " more" : named;
+}
+
+} // namespace preview
