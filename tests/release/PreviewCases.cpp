@@ -280,11 +280,11 @@ const std::vector<PreviewCase> PreviewCases = {
       "whose letters beyond ASCII the game shows wrong. " +
           SaveAsAnsi +
           "\n  line 3: Message holds UTF-8, which the game shows byte by byte in its code page: "
-          "\"caf\xC3\xA9 {item name}\" where \"caf\xE9 {item name}\" was meant. " +
+          "\"cafÃ© {item name}\" where \"café {item name}\" was meant. " +
           SaveAsAnsi + "\n\n",
       WineSkipsTheMark + "The game, on Windows, reads otherwise:\n"
-                         "  Message = 'caf\xC3\xA9 {item name}'\n\n",
-      "site A  notice       caf\xE9 Brass Key\n"},
+                         "  Message = 'cafÃ© {item name}'\n\n",
+      "site A  notice       café Brass Key\n"},
      {},
      ""},
     {"ReadsUtf16AndWarnsOnlyAboutWhatIsWrong",
@@ -296,9 +296,8 @@ const std::vector<PreviewCase> PreviewCases = {
       OneWarning("line 4: FallbackMessage holds characters that code page 1252, Windows' ANSI "
                  "code page here, has no place for, so the plugin gets others for them: U+0416 as "
                  "?")[0],
-      "message box  Message01  \xABThe Lost Archive\xBB\n",
-      "  Message = '\xC9p\xE9"
-      "e: {item name} \x80'\n  FallbackMessage = 'Verrouill\xE9 ?'\n"},
+      "message box  Message01  «The Lost Archive»\n",
+      "  Message = 'Épée: {item name} €'\n  FallbackMessage = 'Verrouillé ?'\n"},
      {"otherwise"},
      ""},
     {"ShowsEveryMessageOfThePool",
@@ -489,22 +488,22 @@ const std::vector<PreviewCase> PreviewCases = {
      0,
      {"Warnings about the settings file:\n"
       "  line 2: Message holds UTF-8, which the game shows byte by byte in its code page: "
-      "\"Schl\xC3\xBCssel: {quest name}\" where \"Schl\xFCssel: {quest name}\" was meant. " +
+      "\"SchlÃ¼ssel: {quest name}\" where \"Schlüssel: {quest name}\" was meant. " +
           SaveAsAnsi +
           "\n  line 3: FallbackMessage holds UTF-8, which the game shows byte by byte in its code "
-          "page: \"Quest \xE2\x80\x93 item\" where \"Quest \x96 item\" was meant. " +
+          "page: \"Quest â€“ item\" where \"Quest – item\" was meant. " +
           SaveAsAnsi +
           "\n  line 6: Message01 holds UTF-8, which the game shows byte by byte in its code page: "
-          "\"\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87 {quest name}\" where \"???? {quest name}\" was "
+          "\"ÐšÐ»ÑŽÑ‡ {quest name}\" where \"???? {quest name}\" was "
           "meant (code page 1252, Windows' ANSI code page here, has no place for the characters "
           "shown as ?). " +
           SaveAsAnsi +
           "\n  line 8: Message03 holds UTF-8, which the game shows byte by byte in its code page: "
-          "\"...ld archive, its Schl\xC3\xBCssel, stays with you until {quest name...\" "
-          "where \"...ld archive, its Schl\xFCssel, stays with you until {quest name...\" "
+          "\"...ld archive, its SchlÃ¼ssel, stays with you until {quest name...\" "
+          "where \"...ld archive, its Schlüssel, stays with you until {quest name...\" "
           "was meant. " +
           SaveAsAnsi + "\n\n",
-      "site A  notice       Quest \xE2\x80\x93 item\n"},
+      "site A  notice       Quest â€“ item\n"},
      {"Message02 holds"},
      ""},
     {"NamesAUtf16FileWithoutMark",
@@ -642,6 +641,150 @@ const std::vector<PreviewCase> PreviewCases = {
           "Windows takes its length modulo 65536 first (and 1 more line)\n"
           "The game, on Windows, reads otherwise:\n  Message = ''\n  FallbackMessage = 'yyyy'\n\n"},
      {"is empty"},
+     ""},
+
+    // The preview as a Windows program: the code page of what the player sees, paths in any
+    // language, Windows' ways of typing a command, files where the game never reads them.
+    {"ShowsTheTextsAsTheCodePageShowsThem",
+     Game::GameFolder,
+     "TextsInTheCodePage",
+     {},
+     0,
+     {"  texts:         shown in code page 1252, Windows' ANSI code page here\n",
+      "site A  notice       Schlüssel für The Lost Archive – 5 €\n",
+      "  Message = 'Schlüssel für {quest name} – 5 €'\n"},
+     {},
+     ""},
+    {"RunsWithATemporaryFolderOutsideTheCodePage",
+     Game::GameFolder,
+     "OverrideKeyQ",
+     {},
+     0,
+     {"  QuestItemOverrideKey = 0x51\n"},
+     {},
+     "",
+     Plugin::FromTheModArchive,
+     "game",
+     "Дмитрий"},
+    {"RunsOnAGameFolderOutsideTheCodePage",
+     Game::GameFolder,
+     "OverrideKeyQ",
+     {},
+     0,
+     {"  folder:        <given>\\Игры\\Skyrim, a game folder\n",
+      "  settings file: <given>\\Игры\\Skyrim\\Data\\SKSE\\Plugins\\tamsorrel.ini\n",
+      "  plugin:        <given>\\Игры\\Skyrim\\Data\\SKSE\\Plugins\\tamsorrel.dll, version ",
+      "  QuestItemOverrideKey = 0x51\n"},
+     {},
+     "",
+     Plugin::FromTheModArchive,
+     "Игры\\Skyrim"},
+    {"FailsWhenItCannotMakeItsScratchFolder",
+     Game::GameFolder,
+     "OverrideKeyQ",
+     {},
+     2,
+     {},
+     {},
+     "tamsorrel-preview: cannot make a scratch folder in the temporary folder ",
+     Plugin::FromTheModArchive,
+     "game",
+     "no such folder",
+     Quoting::InQuotes,
+     false},
+    // The log's path would pass the 259 characters that the plugin's path of it may have.
+    {"FailsWhenTheTemporaryFolderIsTooDeepForThePlugin",
+     Game::GameFolder,
+     "OverrideKeyQ",
+     {},
+     2,
+     {},
+     {},
+     " has a path too long for the plugin's files: set TMP and TEMP to a folder such as C:\\Temp\n",
+     Plugin::FromTheModArchive,
+     "game",
+     "",
+     Quoting::InQuotes,
+     true,
+     215},
+    // "C:\Games\Skyrim\" --key, as typed in cmd: the folder, then the option.
+    {"TakesAFolderWhoseBackslashEscapesTheQuote",
+     Game::GameFolder,
+     "OverrideKeyQ",
+     {"--key"},
+     0,
+     {"  folder:        <given>\\game, a game folder\n",
+      "  override key:  0x51, the Q key, held (--key)\n",
+      "site A  override     0x51, the Q key, held"},
+     {},
+     "",
+     Plugin::FromTheModArchive,
+     "game",
+     "",
+     Quoting::InQuotesBehindBackslash},
+    {"TakesWindowsOptions",
+     Game::GameFolder,
+     "OverrideKeyQ",
+     {"/key", "/DLL", TAMSORREL_MOD_FOLDER "\\SKSE\\Plugins\\tamsorrel.dll"},
+     0,
+     {"\\archive\\mod\\SKSE\\Plugins\\tamsorrel.dll, version ",
+      "  override key:  0x51, the Q key, held (--key)\n",
+      "site A  override     0x51, the Q key, held"},
+     {},
+     ""},
+    {"PrintsItsUsageForSlashQuestionMark",
+     Game::GameFolder,
+     "OnlyTheMainSection",
+     {"/?"},
+     0,
+     {"usage: tamsorrel-preview <folder or file> [--key] [--dll <tamsorrel.dll>]\n"},
+     {"tamsorrel preview "},
+     ""},
+    {"FailsOnThePluginGivenAsTheSettingsFile",
+     Game::PluginAsSettings,
+     "",
+     {},
+     2,
+     {},
+     {},
+     "tamsorrel-preview: <given>\\game\\Data\\SKSE\\Plugins\\tamsorrel.dll is a program file (a "
+     "DLL), not the settings file: name the settings file, "
+     "<given>\\game\\Data\\SKSE\\Plugins\\tamsorrel.ini, or the folder that holds it\n"},
+    {"NamesASettingsFileInTheGameFolder",
+     Game::SettingsInGameFolder,
+     "OverrideKeyQ",
+     {},
+     0,
+     {"settings file: none at ",
+      OneWarning("<given>\\game\\tamsorrel.ini is never read: the game reads only "
+                 "<given>\\game\\Data\\SKSE\\Plugins\\tamsorrel.ini; move it there")[0],
+      "  QuestItemOverrideKey = 0x0\n"},
+     {},
+     ""},
+    {"NamesASettingsFileInTheDataFolder",
+     Game::SettingsInData,
+     "OverrideKeyQ",
+     {},
+     0,
+     {OneWarning("<given>\\game\\Data\\tamsorrel.ini is never read: the game reads only "
+                 "<given>\\game\\Data\\SKSE\\Plugins\\tamsorrel.ini; move it there")[0],
+      "  QuestItemOverrideKey = 0x0\n"},
+     {},
+     ""},
+    {"NamesAModFolderOneLevelTooDeep",
+     Game::ModFolderTooDeep,
+     "OverrideKeyQ",
+     {},
+     0,
+     {"  folder:        <given>\\mod, a mod folder\n",
+      OneWarning("this mod folder holds Data\\SKSE\\Plugins, one level too deep: a mod manager "
+                 "puts what a mod folder holds into the game's Data folder, so the game would "
+                 "look for Data\\Data\\SKSE\\Plugins\\tamsorrel.ini and never read it; move the "
+                 "SKSE folder out of Data, so that the file is "
+                 "<given>\\mod\\SKSE\\Plugins\\tamsorrel.ini. What follows shows it as if it "
+                 "were there")[0],
+      "  QuestItemOverrideKey = 0x51\n"},
+     {},
      ""},
 };
 

@@ -11,7 +11,8 @@
 
 namespace preview_cases {
 
-// Where the case puts the settings file and the plugin, and what it names on the command line.
+// Where the case puts the settings file and the plugin, and what it names on the command line. A
+// game folder holds TESV.exe.
 enum class Game {
     GameFolder,   // <game>\Data\SKSE\Plugins\tamsorrel.ini, the game folder named
     DataFolder,   // the same, the Data folder named
@@ -21,6 +22,18 @@ enum class Game {
     NoSettingsFile,
     SettingsFileIsAFolder,
     NoGameFolder,
+    // Where a mod author puts the file by mistake.
+    SettingsInGameFolder, // <game>\tamsorrel.ini, the game folder named
+    SettingsInData,       // <game>\Data\tamsorrel.ini, the game folder named
+    ModFolderTooDeep,     // <mod>\Data\SKSE\Plugins\tamsorrel.ini, the mod folder named
+    PluginAsSettings,     // the game folder's tamsorrel.dll named as the settings file
+};
+
+// How the folder or file is written on the command line.
+enum class Quoting {
+    InQuotes,                // "C:\Games\Skyrim"
+    InQuotesBehindBackslash, // "C:\Games\Skyrim\", whose backslash escapes the quote by the usual
+                             // rules
 };
 
 // What lies beside the settings file as tamsorrel.dll.
@@ -31,8 +44,10 @@ enum class Plugin {
     RefusingLoad,  // a stand-in whose query accepts; its SKSEPlugin_Load prints "load", refuses
 };
 
-// In err, "<given>" stands for the folder that holds the case's places.
+// In out and err, "<given>" stands for the folder that holds the case's places.
 inline constexpr const char* GivenFolder = "<given>";
+
+// The texts are UTF-8, as the preview writes them into a file.
 
 struct PreviewCase {
     const char* name;
@@ -42,8 +57,13 @@ struct PreviewCase {
     DWORD exitCode;
     std::vector<std::string> out; // fragments of standard output, in this order
     std::vector<std::string> absent;
-    std::string err; // a fragment of standard error; empty: nothing there
+    std::string err; // the reason of a failure, in standard output; standard error stays empty
     Plugin plugin = Plugin::FromTheModArchive;
+    std::string gameName = "game"; // the game folder's path below the case's folder
+    std::string tempName = {};     // a folder of the temporary folder's own, such as a user's
+    Quoting quoting = Quoting::InQuotes;
+    bool makeTemp = true;           // false: the temporary folder named by tempName does not exist
+    std::size_t tempPathLength = 0; // the temporary folder's path made this long, when not 0
 };
 
 // A case shows as its name in the tests' output.

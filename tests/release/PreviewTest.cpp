@@ -5,6 +5,9 @@
 // given as they were, removes its scratch folder and ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,23 @@ struct PreviewRun {
     DWORD exitCode = 0;
     std::string out, err;
 };
+
+// Paths are UTF-8 here, as the cases write them, and UTF-16 for Windows' wide functions: a
+// folder may hold characters of any language.
+std::wstring Wide(const std::string& text) {
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
+}
+
+void WriteAt(const std::string& path, const std::string& bytes) {
+    const std::filesystem::path file(Wide(path));
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
 
 // The folder of a test's runs: the places that the preview is given lie in "given", its
 // temporary folder is "temp", and what it prints goes into files beside them.
@@ -65,11 +85,11 @@ DWORD WaitForExit(HANDLE process, const std::string& commandLine) {
     return exitCode;
 }
 
-// Runs "tamsorrel-preview.exe" in the folder it was unpacked into, as a command typed there does,
-// with its standard output and error in files that start with capture.
+// Runs the command line in the folder that "tamsorrel-preview.exe" was unpacked into, as a
+// command typed there does, with its standard output and error in files that start with capture.
 PreviewRun StartAndWait(const std::string& commandLine, const std::string& capture) {
     const std::string outPath = capture + ".out.txt", errPath = capture + ".err.txt";
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = InheritableFile(outPath);
@@ -79,8 +99,8 @@ PreviewRun StartAndWait(const std::string& commandLine, const std::string& captu
     char before[MAX_PATH];
     GetCurrentDirectoryA(sizeof before, before);
     SetCurrentDirectoryA(TAMSORREL_PREVIEW_FOLDER);
-    std::string mutableLine = commandLine;
-    if (CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+    std::wstring mutableLine = Wide(commandLine);
+    if (CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                        &startup, &process)) {
         run.exitCode = WaitForExit(process.hProcess, commandLine);
         CloseHandle(process.hThread);
@@ -96,33 +116,56 @@ PreviewRun StartAndWait(const std::string& commandLine, const std::string& captu
     return run;
 }
 
-std::string Variable(const char* name) {
-    char value[MAX_PATH] = "";
-    GetEnvironmentVariableA(name, value, sizeof value);
+std::wstring Variable(const wchar_t* name) {
+    wchar_t value[MAX_PATH] = L"";
+    GetEnvironmentVariableW(name, value, MAX_PATH);
     return value;
+}
+
+// How the preview is run: the folder below the run folder's temporary folder that is its own
+// temporary folder (a user's folder), and how the first argument is written.
+struct HowRun {
+    std::string tempName;
+    Quoting quoting = Quoting::InQuotes;
+    bool makeTemp = true;           // false: the temporary folder does not exist
+    std::size_t tempPathLength = 0; // its path, when not 0, made this long
+};
+
+std::string CommandLine(const std::vector<std::string>& arguments, Quoting quoting) {
+    std::string commandLine = "tamsorrel-preview.exe";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const bool behindBackslash = i == 0 && quoting == Quoting::InQuotesBehindBackslash;
+        commandLine += " \"" + arguments[i] + (behindBackslash ? "\\\"" : "\"");
+    }
+    return commandLine;
 }
 
 // Runs the preview on the arguments with its temporary folder in the run folder, and checks that
 // it writes nothing into the folders it is given (the settings file and the plugin among them)
 // and removes its scratch folder again.
 PreviewRun RunPreview(const RunFolder& folder, const std::string& capture,
-                      const std::vector<std::string>& arguments) {
-    std::string commandLine = "tamsorrel-preview.exe";
-    for (const std::string& argument : arguments) {
-        commandLine += " \"" + argument + "\"";
+                      const std::vector<std::string>& arguments, const HowRun& how = {}) {
+    std::string temp = how.tempName.empty() ? folder.temp : Join(folder.temp, how.tempName);
+    if (how.tempPathLength > temp.size() + 1) {
+        temp = Join(temp, std::string(how.tempPathLength - temp.size() - 1, 't'));
     }
-    const FolderTree given = TakeTree(folder.given);
-    const std::string tmp = Variable("TMP"), temp = Variable("TEMP");
-    SetEnvironmentVariableA("TMP", folder.temp.c_str());
-    SetEnvironmentVariableA("TEMP", folder.temp.c_str());
-    const PreviewRun run = StartAndWait(commandLine, Join(folder.root, capture));
-    SetEnvironmentVariableA("TMP", tmp.c_str());
-    SetEnvironmentVariableA("TEMP", temp.c_str());
+    if (how.makeTemp) {
+        std::filesystem::create_directories(Wide(temp));
+    }
+    const FolderTree given = TakeTree(folder.given), temps = TakeTree(folder.temp);
+    const std::wstring tmp = Variable(L"TMP"), tempBefore = Variable(L"TEMP");
+    SetEnvironmentVariableW(L"TMP", Wide(temp).c_str());
+    SetEnvironmentVariableW(L"TEMP", Wide(temp).c_str());
+    const PreviewRun run =
+        StartAndWait(CommandLine(arguments, how.quoting), Join(folder.root, capture));
+    SetEnvironmentVariableW(L"TMP", tmp.c_str());
+    SetEnvironmentVariableW(L"TEMP", tempBefore.c_str());
 
     EXPECT_EQ(TreeChanges(given, TakeTree(folder.given)), "")
         << "the preview changed the folders it was given";
-    EXPECT_EQ(TreeChanges({}, TakeTree(folder.temp)), "")
+    EXPECT_EQ(TreeChanges(temps, TakeTree(folder.temp)), "")
         << "the preview left its scratch folder behind";
+    EXPECT_EQ(run.err, "") << "the preview wrote to standard error";
     return run;
 }
 
@@ -167,40 +210,56 @@ std::string PluginBytes(Plugin plugin) {
     }
 }
 
-// The folder to name for the case, with the case's files in place.
-std::string MakePlace(const PreviewCase& c, const std::string& folder) {
-    const std::string game = Join(folder, "game"), mod = Join(folder, "mod");
-    const std::string gamePlugins = Join(game, "Data\\SKSE\\Plugins");
-    const std::string modPlugins = Join(mod, "SKSE\\Plugins");
-    const std::string bytes = c.file.empty() ? "" : release_files::SettingsFileNamed(c.file);
-    const bool inMod = c.game == Game::ModFolder || c.game == Game::SettingsPath;
-    const std::string plugins = inMod ? modPlugins : gamePlugins;
-    if (c.game != Game::NoGameFolder) {
-        WriteFile(Join(plugins, "tamsorrel.dll"), PluginBytes(c.plugin));
-    }
+bool InAModFolder(Game game) {
+    return game == Game::ModFolder || game == Game::SettingsPath || game == Game::ModFolderTooDeep;
+}
+
+// Where the case's settings file lies.
+std::string SettingsFileOf(const PreviewCase& c, const std::string& game,
+                           const std::string& plugins) {
     switch (c.game) {
-    case Game::GameFolder:
-    case Game::DataFolder:
-    case Game::ModFolder:
-    case Game::SettingsPath:
-        WriteFile(Join(plugins, "tamsorrel.ini"), bytes);
-        break;
     case Game::HiddenTxt:
-        WriteFile(Join(plugins, "tamsorrel.ini.txt"), bytes);
-        break;
-    case Game::SettingsFileIsAFolder:
-        WriteFile(Join(plugins, "tamsorrel.ini\\inside"), "");
-        break;
+        return Join(plugins, "tamsorrel.ini.txt");
+    case Game::SettingsInGameFolder:
+        return Join(game, "tamsorrel.ini");
+    case Game::SettingsInData:
+        return Join(game, "Data\\tamsorrel.ini");
     default:
-        break;
+        return Join(plugins, "tamsorrel.ini");
+    }
+}
+
+// The folder or file to name for the case, with the case's files in place: a game folder holds
+// TESV.exe and the plugin in Data\SKSE\Plugins, a mod folder the plugin in SKSE\Plugins.
+std::string MakePlace(const PreviewCase& c, const std::string& folder) {
+    const std::string game = Join(folder, c.gameName), mod = Join(folder, "mod");
+    const std::string gamePlugins = Join(game, "Data\\SKSE\\Plugins");
+    const std::string modPlugins =
+        Join(mod, c.game == Game::ModFolderTooDeep ? "Data\\SKSE\\Plugins" : "SKSE\\Plugins");
+    const std::string plugins = InAModFolder(c.game) ? modPlugins : gamePlugins;
+    if (c.game == Game::NoGameFolder) {
+        return game;
+    }
+    if (!InAModFolder(c.game)) {
+        WriteAt(Join(game, "TESV.exe"), "");
+    }
+    WriteAt(Join(plugins, "tamsorrel.dll"), PluginBytes(c.plugin));
+    if (c.game == Game::SettingsFileIsAFolder) {
+        WriteAt(Join(plugins, "tamsorrel.ini\\inside"), "");
+    } else if (c.game != Game::NoSettingsFile && c.game != Game::PluginAsSettings) {
+        WriteAt(SettingsFileOf(c, game, plugins),
+                c.file.empty() ? "" : release_files::SettingsFileNamed(c.file));
     }
     switch (c.game) {
     case Game::DataFolder:
         return Join(game, "Data");
     case Game::ModFolder:
+    case Game::ModFolderTooDeep:
         return mod;
     case Game::SettingsPath:
         return Join(modPlugins, "tamsorrel.ini");
+    case Game::PluginAsSettings:
+        return Join(gamePlugins, "tamsorrel.dll");
     default:
         return game;
     }
@@ -218,23 +277,37 @@ std::string InGivenFolder(std::string text, const std::string& given) {
 
 class Preview : public testing::TestWithParam<PreviewCase> {};
 
+std::size_t Occurrences(const std::string& text, const std::string& fragment) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(fragment); at != std::string::npos;
+         at = text.find(fragment, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 TEST_P(Preview, ShowsWhatThePlayerSeesAndWarns) {
     const PreviewCase& c = GetParam();
     const RunFolder folder = MakeRunFolder();
     std::vector<std::string> arguments{MakePlace(c, folder.given)};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
 
-    const PreviewRun run = RunPreview(folder, "preview", arguments);
-    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
-    EXPECT_EQ(MissingInOrder(run.out, c.out), "") << run.out;
+    const PreviewRun run = RunPreview(folder, "preview", arguments,
+                                      {c.tempName, c.quoting, c.makeTemp, c.tempPathLength});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+    std::vector<std::string> out;
+    for (const std::string& fragment : c.out) {
+        out.push_back(InGivenFolder(fragment, folder.given));
+    }
+    EXPECT_EQ(MissingInOrder(run.out, out), "") << run.out;
     for (const std::string& absent : c.absent) {
         EXPECT_EQ(run.out.find(absent), std::string::npos) << absent << "\n" << run.out;
     }
-    if (c.err.empty()) {
-        EXPECT_EQ(run.err, "");
-    } else {
-        EXPECT_NE(run.err.find(InGivenFolder(c.err, folder.given)), std::string::npos) << run.err;
-        EXPECT_EQ(run.out, "");
+    if (!c.err.empty()) {
+        // One line tells why, where the output goes, and no run is reported.
+        EXPECT_NE(run.out.find(InGivenFolder(c.err, folder.given)), std::string::npos) << run.out;
+        EXPECT_EQ(Occurrences(run.out, "tamsorrel-preview: "), 1u) << run.out;
+        EXPECT_EQ(run.out.find("What the player sees"), std::string::npos) << run.out;
     }
 }
 
@@ -255,8 +328,8 @@ TEST(ShippedSettingsFile, ChangesNothingAgainstTheBuiltInValues) {
     const RunFolder folder = MakeRunFolder();
     const std::string shipped = Join(folder.given, "shipped"), none = Join(folder.given, "none");
     WriteFile(Join(shipped, "Data\\SKSE\\Plugins\\tamsorrel.ini"), ReadFile(TAMSORREL_SHIPPED_INI));
-    CreateDirectoryA(none.c_str(), nullptr);
-    CreateDirectoryA(Join(none, "Data").c_str(), nullptr);
+    WriteFile(Join(shipped, "TESV.exe"), "");
+    WriteFile(Join(none, "TESV.exe"), "");
 
     const PreviewRun withFile = RunPreview(folder, "shipped", {shipped, "--dll", ModDll});
     const PreviewRun withoutFile = RunPreview(folder, "none", {none, "--dll", ModDll});
@@ -274,6 +347,7 @@ TEST(RandomMessages, AreShownTheSameOnEveryRun) {
     const std::string game = Join(folder.given, "game");
     WriteFile(Join(game, "Data\\SKSE\\Plugins\\tamsorrel.ini"),
               release_files::SettingsFileNamed("RandomMessages"));
+    WriteFile(Join(game, "TESV.exe"), "");
     const PreviewRun first = RunPreview(folder, "first", {game, "--dll", ModDll});
     Sleep(1100); // the plugin seeds its draws with the time in seconds
     const PreviewRun second = RunPreview(folder, "second", {game, "--dll", ModDll});
@@ -293,6 +367,7 @@ TEST(HugeSettingsFile, GetsItsWarningsCutShortAndRuns) {
         file += line;
     }
     WriteFile(Join(game, "Data\\SKSE\\Plugins\\tamsorrel.ini"), file);
+    WriteFile(Join(game, "TESV.exe"), "");
     std::string().swap(file);
     const PreviewRun run = RunPreview(folder, "preview", {game, "--dll", ModDll});
     EXPECT_EQ(run.exitCode, 0u) << run.err;
@@ -303,6 +378,144 @@ TEST(HugeSettingsFile, GetsItsWarningsCutShortAndRuns) {
               "")
         << run.out.substr(0, 4000);
     EXPECT_EQ(run.err, "");
+}
+
+// The examples of the two READMEs, run as a mod author types them in cmd, in the preview's folder,
+// on the folders they name, in drive C: of the prefix, one after the other. Each settings file is
+// shown in README.md as written here; an example that README.md shows the output of ("prints:")
+// prints exactly that.
+struct ReadmeExample {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files; // on drive C:, with their bytes
+    std::string command;                                    // shown in both READMEs
+    std::string outputFile = {}; // where the command sends the output, in the preview's folder
+};
+
+const std::string GameDll = "C:\\Games\\Skyrim\\Data\\SKSE\\Plugins\\tamsorrel.dll";
+const std::string GameIni = "C:\\Games\\Skyrim\\Data\\SKSE\\Plugins\\tamsorrel.ini";
+const std::string ModIni = "C:\\Modding\\MO2\\mods\\My Quest Texts\\SKSE\\Plugins\\tamsorrel.ini";
+const std::string PoolIni = "[Main]\r\nPickRandomMessage=1\r\n\r\n[Random Messages]\r\n"
+                            "Message01={item name} belongs to {quest name}.\r\n"
+                            "Message02=Not now: {quest name} still needs the {item name}.\r\n";
+const std::string FixedIni = "[Main]\r\nMessage={item name} belongs to {quest name}.{br}({quest "
+                             "editorid}, form {quest formid})\r\nShowMessageBox=1\r\n"
+                             "QuestItemOverrideKey=0x51\r\n";
+
+const std::vector<ReadmeExample> ReadmeExamples = {
+    {"GameFolderWithMistakes",
+     {{GameIni, "[Main]\r\nMessage={item name} belongs to {quest name}.{br}({Quest EditorID}, "
+                "form {quest formid})\r\nShowMessageBox=1\r\nDetailedLog=1\r\n"
+                "QuestItemOverrideKey=Q\r\n\r\n[Random Messages]\r\n"
+                "Message1=The {item name} stays with you.\r\n"}},
+     "tamsorrel-preview.exe \"C:\\Games\\Skyrim\""},
+    {"OverrideKeyHeld", {{GameIni, FixedIni}}, "tamsorrel-preview.exe \"C:\\Games\\Skyrim\" /key"},
+    {"ModFolderWithThePluginNamed",
+     {{ModIni, PoolIni}},
+     "tamsorrel-preview.exe \"C:\\Modding\\MO2\\mods\\My Quest Texts\" --dll "
+     "\"C:\\Games\\Skyrim\\Data\\SKSE\\Plugins\\tamsorrel.dll\""},
+    {"SettingsFileWithThePluginNamed",
+     {{ModIni, PoolIni}},
+     "tamsorrel-preview.exe \"C:\\Modding\\MO2\\mods\\My Quest "
+     "Texts\\SKSE\\Plugins\\tamsorrel.ini\" "
+     "--dll \"C:\\Games\\Skyrim\\Data\\SKSE\\Plugins\\tamsorrel.dll\""},
+    {"OutputKeptInAFile",
+     {{GameIni, FixedIni}},
+     "tamsorrel-preview.exe \"C:\\Games\\Skyrim\" > preview.txt",
+     "preview.txt"},
+};
+
+// The indented block of README.md that follows the text, without its indentation; empty when
+// the text is not followed by one.
+std::string BlockBehind(const std::string& readme, const std::string& text) {
+    const std::size_t at = readme.find(text);
+    if (at == std::string::npos) {
+        return {};
+    }
+    std::string block;
+    for (std::size_t line = at + text.size(); line < readme.size();) {
+        std::size_t end = readme.find('\n', line);
+        end = end == std::string::npos ? readme.size() : end + 1;
+        const std::string content = readme.substr(line, end - line);
+        if (content != "\n" && content.rfind("    ", 0) != 0) {
+            break;
+        }
+        block += content == "\n" ? content : content.substr(4);
+        line = end;
+    }
+    while (block.size() > 1 && block.substr(block.size() - 2) == "\n\n") {
+        block.pop_back();
+    }
+    return block;
+}
+
+std::string Indented(const std::string& text) {
+    std::string block;
+    for (std::size_t line = 0; line < text.size();) {
+        std::size_t end = text.find('\n', line);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string content = text.substr(line, end - line);
+        content.erase(std::remove(content.begin(), content.end(), '\r'), content.end());
+        block += content == "\n" ? content : "    " + content;
+        line = end;
+    }
+    return block;
+}
+
+// What the command prints (into its file, when it sends the output into one).
+PreviewRun RunAsTypedInCmd(const ReadmeExample& example, const std::string& capture) {
+    PreviewRun run = StartAndWait("cmd.exe /c " + example.command, capture);
+    if (!example.outputFile.empty()) {
+        const std::string file = Join(TAMSORREL_PREVIEW_FOLDER, example.outputFile);
+        run.out = ReadFile(file);
+        DeleteFileA(file.c_str());
+    }
+    return run;
+}
+
+void RunExample(const ReadmeExample& example) {
+    std::string readmeTxt = ReadFile(Join(TAMSORREL_PREVIEW_FOLDER, "README.txt"));
+    readmeTxt.erase(std::remove(readmeTxt.begin(), readmeTxt.end(), '\r'), readmeTxt.end());
+    const std::string readmeMd = ReadFile(TAMSORREL_README);
+    const std::vector<std::string> places{"C:\\Games", "C:\\Modding"};
+    for (const std::string& place : places) {
+        std::filesystem::remove_all(place);
+    }
+    WriteAt("C:\\Games\\Skyrim\\TESV.exe", "");
+    WriteAt(GameDll, ReadFile(ModDll));
+    for (const auto& [path, bytes] : example.files) {
+        WriteAt(path, bytes);
+        EXPECT_NE(readmeMd.find(Indented(bytes)), std::string::npos)
+            << "README.md does not show the settings file " << path << ":\n"
+            << bytes;
+    }
+    const FolderTree before = TakeTree("C:\\Games"), modBefore = TakeTree("C:\\Modding");
+    const PreviewRun run = RunAsTypedInCmd(example, Join(FreshFolder(), "run"));
+    EXPECT_EQ(TreeChanges(before, TakeTree("C:\\Games")) +
+                  TreeChanges(modBefore, TakeTree("C:\\Modding")),
+              "");
+    for (const std::string& place : places) {
+        std::filesystem::remove_all(place);
+    }
+
+    EXPECT_EQ(run.exitCode, 0u) << run.out;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(readmeTxt.find("    " + example.command + "\n"), std::string::npos)
+        << "README.txt does not show the command " << example.command;
+    if (const std::string shown =
+            BlockBehind(readmeMd, "    " + example.command + "\n\nprints:\n\n");
+        !shown.empty()) {
+        EXPECT_EQ(run.out.substr(0, run.out.find_last_not_of('\n') + 1) + "\n", shown);
+    } else {
+        EXPECT_NE(readmeMd.find("    " + example.command + "\n"), std::string::npos)
+            << "README.md does not show the command " << example.command;
+    }
+}
+
+TEST(ReadmeExamples, WorkAsWritten) {
+    for (const ReadmeExample& example : ReadmeExamples) {
+        SCOPED_TRACE(example.name);
+        RunExample(example);
+    }
 }
 
 } // namespace

@@ -133,6 +133,10 @@ std::vector<NamedFile> MakeFiles() {
         {"OverrideKeyInDecimal", "[Main]\r\nQuestItemOverrideKey=51\r\n"},
         {"OverrideKeyLeftMouseButton", "[Main]\r\nQuestItemOverrideKey=0x01\r\n"},
         {"HundredUnknownKeys", HundredUnknownKeys()},
+
+        // The preview as a Windows program: a text saved as ANSI, in code page 1252.
+        {"TextsInTheCodePage",
+         "[Main]\r\nMessage=Schl\xFCssel f\xFCr {quest name} \x96 5 \x80\r\n"},
     };
 }
 

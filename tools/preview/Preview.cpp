@@ -6,11 +6,11 @@
 //   tamsorrel-preview <folder or settings file> [--key] [--dll <tamsorrel.dll>]
 //
 // A plain Windows program: it writes nothing into the folders it is given, only into a scratch
-// folder of its own under the temporary folder, which it removes again.
-#include <cstdarg>
+// folder of its own under the temporary folder, which it removes again. Any step of its own work
+// that fails ends the run with exit code 2 and the reason; started with a console of its own (a
+// double-click), it waits for Enter before the window closes.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,16 +19,20 @@
 #include <io.h>
 #include <windows.h>
 
+#include "CommandLine.h"
 #include "GameImage.h"
 #include "KeyCodes.h"
 #include "LogPath.h"
+#include "Output.h"
 #include "Places.h"
 #include "PluginHost.h"
 #include "SampleItems.h"
+#include "ScratchFolder.h"
 #include "Settings.h"
 #include "SettingsCheck.h"
 #include "SettingsFile.h"
 #include "SettingsReading.h"
+#include "TextEncodings.h"
 #include "WindowsDoubles.h"
 
 namespace {
@@ -36,140 +40,88 @@ namespace {
 using namespace preview;
 
 constexpr int PluginRefused = 1;
-constexpr int CannotRun = 2; // wrong arguments, no plugin, no settings file to be found or read
+// Wrong arguments, no plugin, no settings file to be found or read, or a step of the preview's own
+// work that failed.
+constexpr int CannotRun = 2;
 
 constexpr const char* Usage =
     "usage: tamsorrel-preview <folder or file> [--key] [--dll <tamsorrel.dll>]\n"
     "Shows what the tamsorrel plugin does with a settings file, before you start the game.\n"
-    "  <folder or file>  the game's folder, its Data folder, a mod folder of a mod manager (one\n"
-    "                    that holds SKSE\\Plugins), or the settings file tamsorrel.ini itself\n"
-    "  --key             the player holds the override key at every refusal\n"
-    "  --dll <file>      the plugin to run (default: tamsorrel.dll beside the settings file)\n"
-    "  --help            this text\n";
+    "  <folder or file>    the game's folder, its Data folder, a mod folder of a mod manager\n"
+    "                      (one that holds SKSE\\Plugins), or the settings file tamsorrel.ini\n"
+    "                      itself; in quotes when it holds blanks, or dropped onto\n"
+    "                      tamsorrel-preview.exe\n"
+    "  --key, /key         the player holds the override key at every refusal\n"
+    "  --dll, /dll <file>  the plugin to run (default: tamsorrel.dll beside the settings file)\n"
+    "  --help, /?          this text\n";
 
 const std::string LogFile = std::string("Documents") + LogPathInDocuments;
 
-// Text goes out as the code page's bytes; on a console it is shown in the console's own
-// characters, so that what Notepad shows in the settings file looks the same here.
-void Write(FILE* stream, const std::string& text) {
-    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-    DWORD mode = 0;
-    if (GetConsoleMode(handle, &mode)) {
-        std::fflush(stream);
-        const std::wstring wide = FromCodePage(text);
-        DWORD written = 0;
-        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-    } else {
-        std::fwrite(text.data(), 1, text.size(), stream);
-    }
-}
-
-std::string Format(const char* format, va_list args) {
-    va_list again;
-    va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
-    std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, again);
-    va_end(again);
-    return text;
-}
-
-void Print(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
-void Print(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    Write(stdout, Format(format, args));
-    va_end(args);
-}
-
-void Complain(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
-void Complain(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    Write(stderr, "tamsorrel-preview: " + Format(format, args) + "\n");
-    va_end(args);
-}
-
 struct Options {
-    std::string path, dll;
+    std::wstring path, dll;
     bool key = false;
     bool help = false;
 };
 
+// The option's two spellings, "--key" and Windows' "/key", in any case.
+bool IsOption(const std::wstring& argument, const wchar_t* name) {
+    return _wcsicmp(argument.c_str(), (std::wstring(L"--") + name).c_str()) == 0 ||
+           _wcsicmp(argument.c_str(), (std::wstring(L"/") + name).c_str()) == 0;
+}
+
+// "-x" or "/x" with no further separator: an option, where a path would have one.
+bool LooksLikeAnOption(const std::wstring& argument) {
+    return argument.rfind(L"-", 0) == 0 ||
+           (argument.rfind(L"/", 0) == 0 &&
+            argument.find_first_of(L"/\\", 1) == std::wstring::npos);
+}
+
 // False, with the reason in `error`, for a command line that names no folder or file to run.
-bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--help" || argument == "-h" || argument == "/?") {
+bool ParseOptions(const std::vector<std::wstring>& arguments, Options& options,
+                  std::string& error) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::wstring& argument = arguments[i];
+        if (IsOption(argument, L"help") || argument == L"-h" || argument == L"/?") {
             options.help = true;
-        } else if (argument == "--key") {
+        } else if (IsOption(argument, L"key")) {
             options.key = true;
-        } else if (argument == "--dll") {
-            if (i + 1 == argc) {
-                error = "--dll needs the plugin's file after it";
+        } else if (IsOption(argument, L"dll")) {
+            if (i + 1 == arguments.size()) {
+                error = Utf8(argument) + " needs the plugin's file after it";
                 return false;
             }
-            options.dll = argv[++i];
-        } else if (argument.rfind("-", 0) == 0) {
-            error = "unknown option " + argument;
+            options.dll = arguments[++i];
+        } else if (LooksLikeAnOption(argument)) {
+            error = "unknown option " + Utf8(argument);
             return false;
         } else if (!options.path.empty()) {
-            error = "one folder or file at a time: " + options.path + " and " + argument;
+            error =
+                "one folder or file at a time: " + Utf8(options.path) + " and " + Utf8(argument);
             return false;
         } else {
             options.path = argument;
         }
     }
     if (options.path.empty() && !options.help) {
-        error = "name the game's folder, a mod folder or the settings file";
+        error = "name the game's folder, a mod folder or the settings file, or drop one onto "
+                "tamsorrel-preview.exe";
         return false;
     }
     return true;
 }
 
-std::string SystemMessage(DWORD error) {
-    char text[256] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                   text, sizeof text, nullptr);
-    std::string message = text;
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == '.' || message.back() == ' ')) {
-        message.pop_back();
-    }
-    return message.empty() ? "error " + std::to_string(error) : message;
-}
-
-std::string VersionOf(const std::string& dll) {
+std::string VersionOf(const std::wstring& dll) {
     DWORD ignored = 0;
-    std::vector<char> block(GetFileVersionInfoSizeA(dll.c_str(), &ignored));
+    std::vector<char> block(GetFileVersionInfoSizeW(dll.c_str(), &ignored));
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT size = 0;
-    if (block.empty() || !GetFileVersionInfoA(dll.c_str(), 0, block.size(), block.data()) ||
-        !VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &size) || !fixed) {
+    if (block.empty() || !GetFileVersionInfoW(dll.c_str(), 0, block.size(), block.data()) ||
+        !VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &size) || !fixed) {
         return "no version resource";
     }
     return "version " + std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
            std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
            std::to_string(HIWORD(fixed->dwFileVersionLS));
-}
-
-bool ReadWhole(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(in);
-}
-
-bool WriteWhole(const std::string& path, const std::string& bytes) {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
 }
 
 bool UnderWine() {
@@ -180,15 +132,16 @@ bool UnderWine() {
 // runs, so that the preview's own output stays in order.
 int SavedStdout = -1;
 
-void BeginPluginOutput(const std::string& path) {
-    std::fflush(stdout);
+bool BeginPluginOutput(const std::string& path) {
+    FlushOutput();
     FILE* capture = std::fopen(path.c_str(), "wb");
     if (!capture) {
-        return;
+        return false;
     }
     SavedStdout = _dup(_fileno(stdout));
     _dup2(_fileno(capture), _fileno(stdout));
     std::fclose(capture);
+    return true;
 }
 
 void EndPluginOutput() {
@@ -214,7 +167,7 @@ void PrintShown(const std::string& lead, const std::string& text) {
             end = text.size();
         }
         Print("%s%s\n", first ? lead.c_str() : std::string(lead.size(), ' ').c_str(),
-              text.substr(start, end - start).c_str());
+              Shown(text.substr(start, end - start)).c_str());
         start = end + 1;
     }
 }
@@ -230,7 +183,7 @@ void PrintLines(const std::string& text) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        Print(line.empty() ? "\n" : "  %s\n", line.c_str());
+        Print(line.empty() ? "\n" : "  %s\n", Shown(line).c_str());
         start = end + 1;
     }
 }
@@ -271,22 +224,38 @@ std::vector<Refusal> RefuseAll(const std::vector<SampleItem>& samples) {
     return refusals;
 }
 
-// The folders of one run of the plugin: a game folder with the settings file, and the player's
-// Documents folder for its log.
+// The folders of one run of the plugin, in the ANSI code page as the plugin takes them: a game
+// folder with the settings file and a copy of the plugin, and the player's Documents folder for
+// its log.
 struct RunFolders {
-    std::string game, documents;
+    std::string game, documents, dll;
 };
 
-RunFolders PrepareRun(const std::string& folder, const std::string* settings) {
-    const RunFolders run{folder + "\\game", folder + "\\Documents"};
+// The run's folders below `folder`, with the files in place; false, with the reason in `error`,
+// when a file cannot be put there. The plugin is copied under `dllName`: a copy of another name
+// is a module of its own.
+bool PrepareRun(const std::string& folder, const std::string* settings, const std::wstring& dll,
+                const std::string& dllName, RunFolders& run, std::string& error) {
+    const std::string settingsPath = SettingsFilePath;
+    const std::string plugins = settingsPath.substr(0, settingsPath.rfind('\\'));
+    run = {folder + "\\game", folder + "\\Documents",
+           folder + "\\game\\" + plugins + "\\" + dllName};
     std::error_code ignored;
-    std::filesystem::create_directories(run.documents, ignored);
-    std::filesystem::create_directories(run.game, ignored);
-    if (settings) {
-        WriteWhole(run.game + "\\" + SettingsFilePath, *settings);
+    std::filesystem::create_directories(Wide(run.documents), ignored);
+    std::filesystem::create_directories(Wide(run.game + "\\" + plugins), ignored);
+    const std::wstring settingsCopy = Wide(run.game + "\\" + settingsPath);
+    if (settings && !WriteWhole(settingsCopy, *settings)) {
+        error = "cannot copy the settings file to " + Utf8(settingsCopy) + ": " +
+                SystemMessage(GetLastError());
+        return false;
+    }
+    if (!CopyFileW(dll.c_str(), Wide(run.dll).c_str(), FALSE)) {
+        error = "cannot copy the plugin " + Utf8(dll) + " to " + Utf8(Wide(run.dll)) + ": " +
+                SystemMessage(GetLastError());
+        return false;
     }
     sim::UseFolders(run.game, run.documents);
-    return run;
+    return true;
 }
 
 bool QueryAndLoad(const sim::LoadedPlugin& plugin, bool& accepted) {
@@ -309,31 +278,36 @@ std::wstring AsValue(const std::wstring& text) {
     return L"\"" + text + (text.size() >= MaxSettingLength ? L"x\"" : L"\"");
 }
 
+// The settings file of one message of the pool: that message as the template, in UTF-16, so that
+// every character of it comes back as it was read.
+std::string OneMessageSettings(const PoolEntry& entry) {
+    const std::wstring text = L"\xFEFF[" + FromCodePage(MainSection) + L"]\r\n" +
+                              FromCodePage(KeyName(&PluginReading::Message)) + L"=" +
+                              AsValue(FromCodePage(entry.text)) + L"\r\n";
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
+
 // With random choice on, what the plugin makes of each message of the pool for the items held by
 // a quest: a fresh copy of the plugin, loaded from a file of its own, with that message as its
-// template, in a game of its own. The game picks one of them at random at each refusal.
-std::vector<std::vector<Refusal>> FillEachMessage(const std::string& dll,
-                                                  const std::string& scratch,
-                                                  const std::vector<PoolEntry>& pool,
-                                                  const std::vector<SampleItem>& samples) {
-    std::vector<std::vector<Refusal>> filled;
-    for (std::size_t i = 0; i < pool.size(); ++i) {
-        const std::string folder = scratch + "\\pool\\" + pool[i].key;
-        const std::string copy = folder + "\\tamsorrel-" + pool[i].key + ".dll";
-        std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
-        std::filesystem::copy_file(dll, copy, ignored);
-        // In UTF-16, so that every character of the message comes back as it was read.
-        const std::wstring text = L"\xFEFF[" + FromCodePage(MainSection) + L"]\r\n" +
-                                  FromCodePage(KeyName(&PluginReading::Message)) + L"=" +
-                                  AsValue(FromCodePage(pool[i].text)) + L"\r\n";
-        const std::string settings(reinterpret_cast<const char*>(text.data()),
-                                   text.size() * sizeof(wchar_t));
-        PrepareRun(folder, &settings);
+// template, in a game of its own. The game picks one of them at random at each refusal. False,
+// with the reason in `error`, when a copy of the plugin cannot be set up.
+bool FillEachMessage(const std::wstring& dll, const std::string& scratch,
+                     const std::vector<PoolEntry>& pool, const std::vector<SampleItem>& samples,
+                     std::vector<std::vector<Refusal>>& filled, std::string& error) {
+    for (const PoolEntry& entry : pool) {
+        const std::string folder = scratch + "\\pool\\" + entry.key;
+        const std::string settings = OneMessageSettings(entry);
+        RunFolders run;
+        if (!PrepareRun(folder, &settings, dll, "tamsorrel-" + entry.key + ".dll", run, error)) {
+            return false;
+        }
         sim::RestoreSiteCode(); // the game as it was before any plugin changed it
-        const sim::LoadedPlugin plugin = sim::LoadPlugin(copy);
+        const sim::LoadedPlugin plugin = sim::LoadPlugin(run.dll);
+        if (!BeginPluginOutput(folder + "\\standard output.txt")) {
+            error = "cannot capture what the plugin prints, in " + Utf8(Wide(folder));
+            return false;
+        }
         bool accepted = false;
-        BeginPluginOutput(folder + "\\standard output.txt");
         const bool loaded = plugin.query && plugin.load && QueryAndLoad(plugin, accepted);
         filled.push_back(loaded ? RefuseAll(samples) : std::vector<Refusal>{});
         EndPluginOutput();
@@ -341,19 +315,7 @@ std::vector<std::vector<Refusal>> FillEachMessage(const std::string& dll,
             FreeLibrary(static_cast<HMODULE>(plugin.module));
         }
     }
-    return filled;
-}
-
-// A folder of this run's own under the temporary folder.
-std::string MakeScratchFolder() {
-    char temp[MAX_PATH];
-    const DWORD length = GetTempPathA(sizeof temp, temp);
-    std::string folder =
-        std::string(temp, length) + "tamsorrel-preview-" + std::to_string(GetCurrentProcessId());
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    std::filesystem::create_directories(folder, ignored);
-    return folder;
+    return true;
 }
 
 const char* EncodingName(Encoding encoding) {
@@ -369,37 +331,6 @@ const char* EncodingName(Encoding encoding) {
     }
 }
 
-// Warnings about the file's name: the plugin reads only tamsorrel.ini, and Windows hides the
-// extension of a tamsorrel.ini.txt.
-std::vector<std::string> CheckFileName(const Place& place, bool hasSettings) {
-    const std::string expected =
-        place.pluginFolder + "\\" + std::filesystem::path(SettingsFilePath).filename().string();
-    const std::string name = std::filesystem::path(place.settingsFile).filename().string();
-    const std::string wanted = std::filesystem::path(expected).filename().string();
-    const bool hidden = GetFileAttributesA((expected + ".txt").c_str()) != INVALID_FILE_ATTRIBUTES;
-    std::vector<std::string> warnings;
-    if (hasSettings && _stricmp(name.c_str(), wanted.c_str()) != 0) {
-        warnings.push_back("the plugin reads only a file named " + wanted + ", never " + name +
-                           (_stricmp(name.c_str(), (wanted + ".txt").c_str()) == 0
-                                ? " (Windows hides its .txt)"
-                                : "") +
-                           ": rename it; what follows shows it as if it were named so");
-    } else if (!hasSettings && hidden) {
-        warnings.push_back("there is no " + wanted + ", but a " + wanted +
-                           ".txt, which Windows "
-                           "shows as " +
-                           wanted +
-                           " when it hides extensions: the plugin never "
-                           "reads it; rename it to " +
-                           wanted);
-    } else if (hidden) {
-        warnings.push_back("beside " + wanted + " lies a " + wanted +
-                           ".txt, which the plugin never "
-                           "reads");
-    }
-    return warnings;
-}
-
 // --- The steps of a run, in the order in which main takes them ---
 
 // What a run works on: the command line, where it led, the settings file's bytes and the plugin.
@@ -408,15 +339,15 @@ struct Inputs {
     Place place;
     bool hasSettings = false;
     std::string settingsText;
-    std::string dll;
+    std::wstring dll;
 };
 
 // The exit code when the command line already decides the run (a mistake, or --help).
-std::optional<int> ReadCommandLine(int argc, char** argv, Options& options) {
+std::optional<int> ReadCommandLine(Options& options) {
     std::string error;
-    if (!ParseOptions(argc, argv, options, error)) {
+    if (!ParseOptions(CommandLineArguments(), options, error)) {
         Complain("%s", error.c_str());
-        Write(stderr, Usage);
+        Print("%s", Usage);
         return CannotRun;
     }
     if (options.help) {
@@ -433,14 +364,14 @@ bool ReadSettingsFile(Inputs& in) {
         Complain("%s", error.c_str());
         return false;
     }
-    const DWORD attributes = GetFileAttributesA(in.place.settingsFile.c_str());
-    in.hasSettings = attributes != INVALID_FILE_ATTRIBUTES;
-    if (in.hasSettings && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        Complain("%s is a folder, not a settings file", in.place.settingsFile.c_str());
+    const std::string settingsFile = Utf8(in.place.settingsFile);
+    in.hasSettings = Exists(in.place.settingsFile);
+    if (in.hasSettings && IsFolder(in.place.settingsFile)) {
+        Complain("%s is a folder, not a settings file", settingsFile.c_str());
         return false;
     }
     if (in.hasSettings && !ReadWhole(in.place.settingsFile, in.settingsText)) {
-        Complain("cannot read the settings file %s", in.place.settingsFile.c_str());
+        Complain("cannot read the settings file %s", settingsFile.c_str());
         return false;
     }
     return true;
@@ -449,38 +380,39 @@ bool ReadSettingsFile(Inputs& in) {
 // The plugin's file: the one named by --dll, or the one beside the settings file; false when it
 // is missing or no 32-bit DLL.
 bool FindPlugin(Inputs& in) {
-    const std::string& named = in.options.dll;
-    in.dll = FullPath(named.empty() ? in.place.pluginFolder + "\\tamsorrel.dll" : named);
-    const DWORD attributes = GetFileAttributesA(in.dll.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const std::wstring& named = in.options.dll;
+    in.dll = FullPath(named.empty() ? in.place.pluginFolder + L"\\tamsorrel.dll" : named);
+    const std::string dll = Utf8(in.dll);
+    if (!Exists(in.dll)) {
         Complain(named.empty()
                      ? "no plugin at %s: install the mod there, or name the plugin with --dll"
                      : "no plugin at %s",
-                 in.dll.c_str());
+                 dll.c_str());
         return false;
     }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        Complain("%s is a folder, not the plugin", in.dll.c_str());
+    if (IsFolder(in.dll)) {
+        Complain("%s is a folder, not the plugin", dll.c_str());
         return false;
     }
     if (const std::string problem = DllProblem(in.dll); !problem.empty()) {
-        Complain("%s %s; name tamsorrel.dll with --dll", in.dll.c_str(), problem.c_str());
+        Complain("%s %s; name tamsorrel.dll with --dll", dll.c_str(), problem.c_str());
         return false;
     }
     return true;
 }
 
-// The plugin mapped into the simulated game; false when it cannot be loaded or is no SKSE plugin.
-bool MapPlugin(const std::string& dll, sim::LoadedPlugin& plugin) {
+// The copy of the plugin mapped into the simulated game; false when it cannot be loaded or is no
+// SKSE plugin.
+bool MapPlugin(const RunFolders& run, const std::wstring& dll, sim::LoadedPlugin& plugin) {
     sim::InitGameImage();
-    plugin = sim::LoadPlugin(dll);
+    plugin = sim::LoadPlugin(run.dll);
     if (!plugin.module) {
-        Complain("cannot load %s: %s", dll.c_str(), SystemMessage(GetLastError()).c_str());
+        Complain("cannot load %s: %s", Utf8(dll).c_str(), SystemMessage(GetLastError()).c_str());
         return false;
     }
     if (!plugin.query || !plugin.load) {
         Complain("%s is no SKSE plugin: it exports no SKSEPlugin_Query and SKSEPlugin_Load",
-                 dll.c_str());
+                 Utf8(dll).c_str());
         return false;
     }
     return true;
@@ -510,28 +442,31 @@ Readings ReadAsThePluginDoes(const std::string& settingsText, const IniFile& gam
 void PrintWhatRuns(const Inputs& in, const IniFile& gameIni, std::int32_t keyCode) {
     Print("tamsorrel preview %s\n", TAMSORREL_VERSION);
     if (!in.place.folder.empty()) {
-        Print("  folder:        %s, %s\n", in.place.folder.c_str(), in.place.kind);
+        Print("  folder:        %s, %s\n", Utf8(in.place.folder).c_str(), in.place.kind);
     }
+    const std::string settingsFile = Utf8(in.place.settingsFile);
     if (in.hasSettings) {
-        Print("  settings file: %s%s\n", in.place.settingsFile.c_str(),
-              EncodingName(gameIni.encoding));
+        Print("  settings file: %s%s\n", settingsFile.c_str(), EncodingName(gameIni.encoding));
     } else {
         Print("  settings file: none at %s, so the plugin uses its built-in values\n",
-              in.place.settingsFile.c_str());
+              settingsFile.c_str());
     }
-    Print("  plugin:        %s, %s\n", in.dll.c_str(), VersionOf(in.dll).c_str());
+    Print("  plugin:        %s, %s\n", Utf8(in.dll).c_str(), VersionOf(in.dll).c_str());
     const bool aKey = !NameOfKeyCode(keyCode).empty();
     const std::string key = keyCode ? CodeAndKey(keyCode) + (aKey ? ", " : ": ") : "";
     Print("  override key:  %s%s\n", key.c_str(),
           !keyCode || aKey ? (in.options.key ? "held (--key)" : "not held (--key holds it)")
                            : "never held, not even with --key");
+    Print("  texts:         shown in %s\n", CodePageName().c_str());
 }
 
 void PrintWarnings(const Inputs& in, const IniFile& gameIni, const Readings& readings) {
-    std::vector<std::string> warnings = CheckFileName(in.place, in.hasSettings);
+    std::vector<std::string> warnings = CheckPlace(in.place, in.hasSettings);
     if (in.hasSettings) {
-        const std::vector<std::string> content = CheckSettings(gameIni);
-        warnings.insert(warnings.end(), content.begin(), content.end());
+        // The checks quote the file's texts as the game reads them, in the ANSI code page.
+        for (const std::string& warning : CheckSettings(gameIni)) {
+            warnings.push_back(Shown(warning));
+        }
     }
     if (in.hasSettings || !warnings.empty()) {
         Print(warnings.empty() ? "\nNo warnings about the settings file.\n"
@@ -541,16 +476,16 @@ void PrintWarnings(const Inputs& in, const IniFile& gameIni, const Readings& rea
         Print("  %s\n", warning.c_str());
     }
     if (readings.wine) {
+        // It quotes the file's texts as the game reads them, in the ANSI code page.
         const std::string otherwise = WineReadsOtherwise(gameIni, readings.game, readings.run);
-        Print("%s%s", otherwise.empty() ? "" : "\n", otherwise.c_str());
+        Print("%s%s", otherwise.empty() ? "" : "\n", Shown(otherwise).c_str());
     }
-    std::fflush(stdout);
+    FlushOutput();
 }
 
 // What one run of the plugin gave: whether its query and load accepted, the refusals of the
 // sample items, its log or what it printed, and each message of the pool filled in.
 struct PluginRunResult {
-    std::string scratch;
     bool accepted = false, loaded = false;
     std::vector<SampleItem> samples;
     std::vector<Refusal> refusals;
@@ -560,35 +495,55 @@ struct PluginRunResult {
     std::vector<std::vector<Refusal>> filled;
 };
 
-PluginRunResult RunThePlugin(const Inputs& in, const sim::LoadedPlugin& plugin,
-                             const PluginReading& reading) {
-    PluginRunResult result;
-    result.scratch = MakeScratchFolder();
-    const RunFolders run = PrepareRun(result.scratch, in.hasSettings ? &in.settingsText : nullptr);
+// Whatever code the plugin asks for, a real key is down; a code of no key never is.
+void HoldEveryKey() {
+    for (int code = 0x01; code <= 0xFE; ++code) {
+        sim::SetKeyDown(code, !NameOfKeyCode(code).empty());
+    }
+}
+
+// The plugin's log, when it opened one, and what it printed; false, with the reason in `error`,
+// when either is there but cannot be read.
+bool ReadWhatThePluginWrote(const RunFolders& run, const std::string& printedPath,
+                            PluginRunResult& result, std::string& error) {
+    const std::wstring log = Wide(sim::LogFilePath(run.documents));
+    result.logged = Exists(log);
+    if (result.logged && !ReadWhole(log, result.log)) {
+        error = "cannot read the plugin's log " + Utf8(log);
+        return false;
+    }
+    if (!ReadWhole(Wide(printedPath), result.printed)) {
+        error = "cannot read what the plugin printed, in " + Utf8(Wide(printedPath));
+        return false;
+    }
+    return true;
+}
+
+// False, with the reason in `error`, when a step of the preview's own work fails.
+bool RunThePlugin(const Inputs& in, const sim::LoadedPlugin& plugin, const RunFolders& run,
+                  const ScratchFolder& scratch, const PluginReading& reading,
+                  PluginRunResult& result, std::string& error) {
     sim::ReplaceKeyState();
     if (in.options.key) {
-        // Whatever code the plugin asks for, a real key is down; a code of no key never is.
-        for (int code = 0x01; code <= 0xFE; ++code) {
-            sim::SetKeyDown(code, !NameOfKeyCode(code).empty());
-        }
+        HoldEveryKey();
     }
     result.samples = MakeSampleItems();
-
-    const std::string printedPath = result.scratch + "\\standard output.txt";
-    BeginPluginOutput(printedPath);
+    const std::string printedPath = scratch.ansi + "\\standard output.txt";
+    if (!BeginPluginOutput(printedPath)) {
+        error = "cannot capture what the plugin prints, in " + Utf8(scratch.wide);
+        return false;
+    }
     result.loaded = QueryAndLoad(plugin, result.accepted);
     if (result.loaded) {
         result.refusals = RefuseAll(result.samples);
     }
     EndPluginOutput();
-    result.logged = ReadWhole(sim::LogFilePath(run.documents), result.log);
-    ReadWhole(printedPath, result.printed);
-
-    result.random = result.loaded && reading.PickRandomMessage && !reading.pool.empty();
-    if (result.random) {
-        result.filled = FillEachMessage(in.dll, result.scratch, reading.pool, result.samples);
+    if (!ReadWhatThePluginWrote(run, printedPath, result, error)) {
+        return false;
     }
-    return result;
+    result.random = result.loaded && reading.PickRandomMessage && !reading.pool.empty();
+    return !result.random || FillEachMessage(in.dll, scratch.ansi, reading.pool, result.samples,
+                                             result.filled, error);
 }
 
 // One refusal as the player sees it; with random choice on, each message of the pool in turn.
@@ -627,7 +582,7 @@ void PrintWhatThePlayerSees(const Inputs& in, const PluginRunResult& result,
     for (std::size_t i = 0; i < result.refusals.size(); ++i) {
         if (i % 2 == 0) {
             Print("  %u. %s\n", static_cast<unsigned>(i / 2 + 1),
-                  result.samples[i / 2].description.c_str());
+                  Shown(result.samples[i / 2].description).c_str());
         }
         PrintRefusal(i, result, reading);
     }
@@ -649,30 +604,20 @@ void PrintThePluginsLog(const PluginRunResult& result) {
         Print("\nThe plugin opened no log file; it printed:\n");
         PrintLines(result.printed);
     }
-    std::fflush(stdout);
+    FlushOutput();
 }
 
-// The plugin keeps its log open for the life of the process; close it to clear up.
-void RemoveScratchFolder(const std::string& scratch) {
-    _fcloseall();
-    SetCurrentDirectoryA(scratch.substr(0, scratch.find_last_of('\\')).c_str());
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    // Line ends as written, on a Windows console and through Wine alike.
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-
-    Inputs in;
-    if (const std::optional<int> decided = ReadCommandLine(argc, argv, in.options)) {
-        return *decided;
+// The run in the scratch folder: the files copied there, the plugin loaded from there, what it
+// reads, what the player sees and its log. The exit code.
+int RunInScratchFolder(const Inputs& in, const ScratchFolder& scratch, sim::LoadedPlugin& plugin) {
+    RunFolders run;
+    std::string error;
+    if (!PrepareRun(scratch.ansi, in.hasSettings ? &in.settingsText : nullptr, in.dll,
+                    "tamsorrel.dll", run, error)) {
+        Complain("%s", error.c_str());
+        return CannotRun;
     }
-    sim::LoadedPlugin plugin;
-    if (!ReadSettingsFile(in) || !FindPlugin(in) || !MapPlugin(in.dll, plugin)) {
+    if (!MapPlugin(run, in.dll, plugin)) {
         return CannotRun;
     }
     const IniFile gameIni = ReadIni(in.settingsText, Reader::Windows);
@@ -680,9 +625,60 @@ int main(int argc, char** argv) {
     PrintWhatRuns(in, gameIni, readings.run.QuestItemOverrideKey);
     PrintWarnings(in, gameIni, readings);
 
-    const PluginRunResult result = RunThePlugin(in, plugin, readings.run);
+    PluginRunResult result;
+    if (!RunThePlugin(in, plugin, run, scratch, readings.run, result, error)) {
+        Complain("%s", error.c_str());
+        return CannotRun;
+    }
     PrintWhatThePlayerSees(in, result, readings.run);
     PrintThePluginsLog(result);
-    RemoveScratchFolder(result.scratch);
     return result.loaded ? 0 : PluginRefused;
+}
+
+// The plugin keeps its log open for the life of the process, and its file is mapped while it is
+// loaded: both are let go before the folder can be removed.
+bool ClearUp(const ScratchFolder& scratch, const sim::LoadedPlugin& plugin) {
+    _fcloseall();
+    if (plugin.module) {
+        FreeLibrary(static_cast<HMODULE>(plugin.module));
+    }
+    std::string error;
+    if (!RemoveScratchFolder(scratch, error)) {
+        Complain("%s", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int Preview() {
+    Inputs in;
+    if (const std::optional<int> decided = ReadCommandLine(in.options)) {
+        return *decided;
+    }
+    if (!ReadSettingsFile(in) || !FindPlugin(in)) {
+        return CannotRun;
+    }
+    ScratchFolder scratch;
+    std::string error;
+    if (!MakeScratchFolder(scratch, error)) {
+        Complain("%s", error.c_str());
+        return CannotRun;
+    }
+    sim::LoadedPlugin plugin;
+    const int exitCode = RunInScratchFolder(in, scratch, plugin);
+    return ClearUp(scratch, plugin) ? exitCode : CannotRun;
+}
+
+} // namespace
+
+int main() {
+    // Line ends as written, on a Windows console and through Wine alike.
+    _setmode(_fileno(stdout), _O_BINARY);
+    // Asked first: a double-click gives the preview a console of its own, which closes with it.
+    const bool ownsItsConsole = OwnsItsConsole();
+    const int exitCode = Preview();
+    if (ownsItsConsole) {
+        WaitForEnter();
+    }
+    return exitCode;
 }

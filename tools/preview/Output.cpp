@@ -1,0 +1,103 @@
+#include "Output.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include <windows.h>
+
+namespace preview {
+namespace {
+
+std::wstring Decode(std::string_view bytes, UINT codePage) {
+    if (bytes.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(), length);
+    return text;
+}
+
+bool IsConsole(DWORD which) {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+void Write(const std::string& text) {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD written = 0;
+    if (IsConsole(STD_OUTPUT_HANDLE)) {
+        const std::wstring wide = FromUtf8(text);
+        WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    } else {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
+}
+
+std::string Format(const char* format, va_list args) {
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return text;
+}
+
+} // namespace
+
+std::string Utf8(std::wstring_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
+    return bytes;
+}
+
+std::wstring FromUtf8(std::string_view text) {
+    return Decode(text, CP_UTF8);
+}
+
+std::string Shown(std::string_view bytes) {
+    return Utf8(Decode(bytes, CP_ACP));
+}
+
+void Print(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Write(Format(format, args));
+    va_end(args);
+}
+
+void Complain(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Write("tamsorrel-preview: " + Format(format, args) + "\n");
+    va_end(args);
+}
+
+void FlushOutput() {
+    std::fflush(stdout);
+}
+
+bool OwnsItsConsole() {
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1 && IsConsole(STD_INPUT_HANDLE) &&
+           IsConsole(STD_OUTPUT_HANDLE);
+}
+
+void WaitForEnter() {
+    Print("\nPress Enter to close this window.\n");
+    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    char c = 0;
+    DWORD read = 0;
+    while (ReadFile(in, &c, 1, &read, nullptr) && read == 1 && c != '\n') {
+    }
+}
+
+} // namespace preview
