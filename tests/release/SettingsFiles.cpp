@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "Garbage.h"
 #include "Settings.h"
@@ -33,14 +34,9 @@ std::string HundredUnknownKeys() {
     return file + "Message={Quest Name}\r\n";
 }
 
-std::vector<NamedFile> MakeFiles() {
-    // Values that fill the reader's buffer for a text, fall one short of it, and pass it by one.
-    const std::string full(MaxSettingLength, 'x'), shortOfIt(MaxSettingLength - 1, 'x'),
-        past(MaxSettingLength + 1, 'x');
-    // The shortest value whose length Windows' reader cannot count in 16 bits.
-    constexpr std::size_t LongValue = 65536;
+// The preview's cases.
+std::vector<NamedFile> PreviewFiles() {
     return {
-        // The preview's cases.
         {"EveryPlaceholderInAMessageBox",
          "[Main]\r\nMessage={item name} [{item formid}]{br}{quest name} / {quest editorid} "
          "[{quest formid}]\r\nShowMessageBox=1\r\nDetailedLog=1\r\n"},
@@ -82,8 +78,15 @@ std::vector<NamedFile> MakeFiles() {
         {"NoSectionHeader", "Message=no section\r\nFallbackMessage=none\r\n"},
         {"ProseAndNoSettings", "Dear diary,\r\ntoday I wrote no settings file.\r\n"},
         {"BinaryGarbage", Garbage(64 * 1024, 1)},
+    };
+}
 
-        // Corners of the reader.
+// Corners of the reader.
+std::vector<NamedFile> ReaderCornerFiles() {
+    // Values that fill the reader's buffer for a text, fall one short of it, and pass it by one.
+    const std::string full(MaxSettingLength, 'x'), shortOfIt(MaxSettingLength - 1, 'x'),
+        past(MaxSettingLength + 1, 'x');
+    return {
         {"BlanksQuotesAndSectionNames",
          "[ Main ] comment\r\n  Message =  \"  quoted \"  \r\n\tFallbackMessage\t=\t'x'\t\r\n"
          "\vQuestItemOverrideKey\f=\x1a 0x51\x1a\r\n[Random Messages]]\r\nMessage01=in "
@@ -109,8 +112,14 @@ std::vector<NamedFile> MakeFiles() {
          "[main]\nmessage=lower\n[MAIN]\nMessage=upper\n[random messages]\nMESSAGE01=pool\n"
          "[Main]\nPickRandomMessage=1\n"},
         {"HighBytesInCodePage", "[Main]\nMessage=\x80\x81\x8D\x9D\xA0\xE9\xFF\xA0\n"},
+    };
+}
 
-        // Where Windows' reader and Wine's part ways.
+// Where Windows' reader and Wine's part ways.
+std::vector<NamedFile> WindowsAndWineFiles() {
+    // The shortest value whose length Windows' reader cannot count in 16 bits.
+    constexpr std::size_t LongValue = 65536;
+    return {
         {"HeaderWithoutBracket", "[Main]\r\nMessage=read by both\r\n[Notes about the texts  \r\n"
                                  "FallbackMessage=hidden from the game\r\n"},
         {"MainWithoutBracket", "[Main\r\nShowMessageBox=1\r\n"},
@@ -120,9 +129,13 @@ std::vector<NamedFile> MakeFiles() {
         {"ValuesOf64Kilobytes", "[Main]\r\nMessage=" + std::string(LongValue, 'x') +
                                     "\r\nFallbackMessage=" + std::string(LongValue + 4, 'y') +
                                     "\r\n"},
+    };
+}
 
-        // Texts in other encodings than the code page, key codes that are no key or no good one,
-        // and many warnings of one kind.
+// Texts in other encodings than the code page, key codes that are no key or no good one,
+// and many warnings of one kind.
+std::vector<NamedFile> EncodingAndKeyFiles() {
+    return {
         {"Utf8WithoutMark",
          "[Main]\r\nMessage=Schl\xC3\xBCssel: {quest name}\r\nFallbackMessage=Quest \xE2\x80\x93 "
          "item\r\nPickRandomMessage=1\r\n[Random Messages]\r\nMessage01=\xD0\x9A\xD0\xBB\xD1\x8E"
@@ -133,11 +146,26 @@ std::vector<NamedFile> MakeFiles() {
         {"OverrideKeyInDecimal", "[Main]\r\nQuestItemOverrideKey=51\r\n"},
         {"OverrideKeyLeftMouseButton", "[Main]\r\nQuestItemOverrideKey=0x01\r\n"},
         {"HundredUnknownKeys", HundredUnknownKeys()},
+    };
+}
 
-        // The preview as a Windows program: a text saved as ANSI, in code page 1252.
+// The preview as a Windows program: a text saved as ANSI, in code page 1252.
+std::vector<NamedFile> WindowsProgramFiles() {
+    return {
         {"TextsInTheCodePage",
          "[Main]\r\nMessage=Schl\xFCssel f\xFCr {quest name} \x96 5 \x80\r\n"},
     };
+}
+
+std::vector<NamedFile> MakeFiles() {
+    std::vector<NamedFile> files;
+    for (std::vector<NamedFile> (*group)() : {PreviewFiles, ReaderCornerFiles, WindowsAndWineFiles,
+                                              EncodingAndKeyFiles, WindowsProgramFiles}) {
+        for (NamedFile& file : group()) {
+            files.push_back(std::move(file));
+        }
+    }
+    return files;
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 
 #include "ExtenderRecords.h"
 
-extern "C" __declspec(dllexport) bool SKSEPlugin_Query(const ExtenderInterface*,
-                                                       PluginDescription* info) {
+extern "C" __attribute__((dllexport)) bool SKSEPlugin_Query(const ExtenderInterface*,
+                                                            PluginDescription* info) {
     std::puts("query");
     info->infoVersion = PluginDescriptionLayoutVersion;
     info->name = "stand-in";
@@ -14,7 +14,7 @@ extern "C" __declspec(dllexport) bool SKSEPlugin_Query(const ExtenderInterface*,
     return REFUSED_CALL != 1;
 }
 
-extern "C" __declspec(dllexport) bool SKSEPlugin_Load(const ExtenderInterface*) {
+extern "C" __attribute__((dllexport)) bool SKSEPlugin_Load(const ExtenderInterface*) {
     std::puts("load");
     return REFUSED_CALL != 2;
 }
