@@ -168,6 +168,12 @@ expect_archive("${preview}" "${WORK}/preview" "LICENSE.txt\nREADME.txt\ntamsorre
 expect_same_file("${WORK}/preview/tamsorrel-preview.exe" "${PREVIEW}")
 expect_same_text("${WORK}/preview/LICENSE.txt" "${LICENSE}")
 expect_windows_text("${WORK}/preview/README.txt")
+# Its examples of encodings hold letters beyond ASCII: the mark of UTF-8 in front makes every
+# Notepad show them, also those that would take the file for ANSI.
+file(READ "${WORK}/preview/README.txt" mark LIMIT 3 HEX)
+if(NOT mark STREQUAL "efbbbf")
+    message(FATAL_ERROR "the preview's README.txt does not begin with the mark of UTF-8")
+endif()
 file(READ "${WORK}/preview/README.txt" readme)
 string(FIND "${readme}" "tamsorrel-preview.exe \"C:\\Games\\Skyrim\"" named)
 if(named LESS 0)
