@@ -1,9 +1,9 @@
 // The benchmark's own way into the simulated game's code at site A, for one thread only. The test
 // bed's harness keeps each run's state per thread, so that several threads can refuse at once;
 // under mingw every look-up of that state goes through the emulated thread-local storage, which
-// costs more than a refusal that finds no quest. This harness keeps its state in plain variables,
-// so a refusal timed through it is the plugin's work, the game's few instructions around the
-// site and the quiet notice routine.
+// costs about two thirds of what the plugin spends on a refusal that finds no quest. This harness
+// keeps its state in plain variables, so a refusal timed through it is the plugin's work, the
+// game's few instructions around the site and the quiet notice routine.
 #pragma once
 
 #include <cstdint>
