@@ -5,19 +5,10 @@
 
 #include <windows.h>
 
+#include "SettingsReading.h"
+
 namespace preview {
 namespace {
-
-std::wstring Decode(std::string_view bytes, UINT codePage) {
-    if (bytes.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(bytes.size());
-    const int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(), length);
-    return text;
-}
 
 bool IsConsole(DWORD which) {
     DWORD mode = 0;
@@ -64,7 +55,7 @@ std::wstring FromUtf8(std::string_view text) {
 }
 
 std::string Shown(std::string_view bytes) {
-    return Utf8(Decode(bytes, CP_ACP));
+    return Utf8(FromCodePage(bytes));
 }
 
 void Print(const char* format, ...) {

@@ -9,6 +9,7 @@
 
 #include "LogPath.h"
 #include "Output.h"
+#include "SettingsReading.h"
 #include "TextEncodings.h"
 
 namespace preview {
@@ -92,11 +93,7 @@ bool RemoveScratchFolder(const ScratchFolder& scratch, std::string& error) {
 }
 
 std::wstring Wide(const std::string& ansiPath) {
-    const int size = static_cast<int>(ansiPath.size());
-    const int length = MultiByteToWideChar(CP_ACP, 0, ansiPath.data(), size, nullptr, 0);
-    std::wstring path(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansiPath.data(), size, path.data(), length);
-    return path;
+    return FromCodePage(ansiPath);
 }
 
 bool ReadWhole(const std::wstring& path, std::string& bytes) {

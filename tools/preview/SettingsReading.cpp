@@ -27,16 +27,6 @@ std::wstring_view Trim(std::wstring_view text) {
     return text;
 }
 
-std::wstring Decode(const char* bytes, std::size_t size, UINT codePage) {
-    if (size == 0) {
-        return {};
-    }
-    const int length = MultiByteToWideChar(codePage, 0, bytes, static_cast<int>(size), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(codePage, 0, bytes, static_cast<int>(size), text.data(), length);
-    return text;
-}
-
 // Two bytes a character; a last odd byte is read as a character of its own.
 std::wstring DecodeUtf16(const std::string& bytes, bool bigEndian) {
     std::wstring text;
@@ -93,8 +83,8 @@ void DecodeFile(const std::string& bytes, IniFile& file) {
     if (bytes.size() >= 3 && StartsWith(bytes, "\xEF\xBB\xBF")) {
         file.encoding = Encoding::Utf8WithMark;
         Note(file, Divergence::Utf8Mark, 1);
-        file.text = windows ? Decode(bytes.data(), bytes.size(), CP_ACP)
-                            : Decode(bytes.data() + 3, bytes.size() - 3, CP_UTF8);
+        file.text =
+            windows ? Decode(bytes, CP_ACP) : Decode(std::string_view(bytes).substr(3), CP_UTF8);
     } else if (bytes.size() >= 2 && StartsWith(bytes, "\xFF\xFE")) {
         file.encoding = Encoding::Utf16Le;
         file.text = DecodeUtf16(bytes, false);
@@ -105,7 +95,7 @@ void DecodeFile(const std::string& bytes, IniFile& file) {
             file.text = DecodeUtf16(bytes, true);
         }
     } else {
-        file.text = Decode(bytes.data(), bytes.size(), CP_ACP);
+        file.text = Decode(bytes, CP_ACP);
         file.utf16WithoutMark = LooksLikeUtf16(bytes);
     }
     file.holdsNul = file.text.find(L'\0') != std::wstring::npos;
@@ -258,7 +248,7 @@ std::string ToCodePage(std::wstring_view text, bool* lost) {
         WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
                             length, nullptr, &defaulted);
         // Look-alikes ("best fit") count as lost too: what comes back differs from what was read.
-        defaulted = defaulted || Decode(bytes.data(), bytes.size(), CP_ACP) != text;
+        defaulted = defaulted || Decode(bytes, CP_ACP) != text;
     }
     if (lost) {
         *lost = defaulted;
@@ -266,8 +256,19 @@ std::string ToCodePage(std::wstring_view text, bool* lost) {
     return bytes;
 }
 
+std::wstring Decode(std::string_view bytes, unsigned codePage) {
+    if (bytes.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(), length);
+    return text;
+}
+
 std::wstring FromCodePage(std::string_view text) {
-    return Decode(text.data(), text.size(), CP_ACP);
+    return Decode(text, CP_ACP);
 }
 
 std::string ReadText(const IniFile& file, std::string_view section, std::string_view key,

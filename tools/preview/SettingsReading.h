@@ -102,6 +102,8 @@ std::wstring_view Unquoted(std::wstring_view value);
 // character had no place in the code page (the reader gives '?' or a look-alike for it).
 std::string ToCodePage(std::wstring_view text, bool* lost = nullptr);
 std::wstring FromCodePage(std::string_view text);
+// Bytes in the given code page (CP_ACP, CP_UTF8, ...) as the characters they stand for.
+std::wstring Decode(std::string_view bytes, unsigned codePage);
 
 // What GetPrivateProfileStringA hands back with a buffer of `size` bytes.
 std::string ReadText(const IniFile& file, std::string_view section, std::string_view key,
