@@ -22,14 +22,9 @@ constexpr std::size_t LongestInside =
 
 // The path in the ANSI code page when every character has its place there, else empty.
 std::string InCodePage(const std::wstring& path) {
-    BOOL lost = FALSE;
-    const int size = static_cast<int>(path.size());
-    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.data(), size, nullptr,
-                                           0, nullptr, &lost);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.data(), size, bytes.data(), length,
-                        nullptr, &lost);
-    return lost || path.empty() ? std::string() : bytes;
+    bool lost = false;
+    const std::string bytes = ToCodePage(path, &lost);
+    return lost ? std::string() : bytes;
 }
 
 // The folder's path as the plugin can use it: as it is, or its short (8.3) path.
