@@ -19,21 +19,23 @@
 #include <io.h>
 #include <windows.h>
 
+#include "CodePages.h"
 #include "CommandLine.h"
 #include "GameImage.h"
+#include "IniFile.h"
 #include "KeyCodes.h"
 #include "LogPath.h"
 #include "Output.h"
 #include "Places.h"
 #include "PluginHost.h"
+#include "PluginReading.h"
 #include "SampleItems.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
 #include "SettingsCheck.h"
 #include "SettingsFile.h"
-#include "SettingsReading.h"
-#include "TextEncodings.h"
 #include "WindowsDoubles.h"
+#include "WineReport.h"
 
 namespace {
 
@@ -431,7 +433,7 @@ Readings ReadAsThePluginDoes(const std::string& settingsText, const IniFile& gam
     readings.wine = UnderWine();
     readings.game = ReadAsThePlugin(gameIni);
     if (readings.wine) {
-        const IniFile runIni = ReadIni(settingsText, Reader::Wine);
+        const IniFile runIni = ReadIni(settingsText, WineReading);
         readings.run = ReadAsThePlugin(runIni);
     } else {
         readings.run = readings.game;
@@ -620,7 +622,7 @@ int RunInScratchFolder(const Inputs& in, const ScratchFolder& scratch, sim::Load
     if (!MapPlugin(run, in.dll, plugin)) {
         return CannotRun;
     }
-    const IniFile gameIni = ReadIni(in.settingsText, Reader::Windows);
+    const IniFile gameIni = ReadIni(in.settingsText, WindowsReading);
     const Readings readings = ReadAsThePluginDoes(in.settingsText, gameIni);
     PrintWhatRuns(in, gameIni, readings.run.QuestItemOverrideKey);
     PrintWarnings(in, gameIni, readings);

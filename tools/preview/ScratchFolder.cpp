@@ -7,10 +7,9 @@
 
 #include <windows.h>
 
+#include "CodePages.h"
 #include "LogPath.h"
 #include "Output.h"
-#include "SettingsReading.h"
-#include "TextEncodings.h"
 
 namespace preview {
 namespace {
