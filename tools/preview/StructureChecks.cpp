@@ -16,9 +16,20 @@
 namespace preview {
 namespace {
 
-// Whether the reader takes a name for one that the plugin asks for; those are ASCII.
-bool IsNamed(std::wstring_view name, std::string_view asked) {
-    return SameIniName(name, std::wstring(asked.begin(), asked.end()));
+// A name that the plugin asks for, in the characters that the reader compares; those names are
+// ASCII.
+std::wstring Wide(std::string_view asked) {
+    return std::wstring(asked.begin(), asked.end());
+}
+
+const std::wstring& MainName() {
+    static const std::wstring name = Wide(MainSection);
+    return name;
+}
+
+const std::wstring& PoolSectionName() {
+    static const std::wstring name = Wide(PoolSection);
+    return name;
 }
 
 // The names of the Main section's keys, among which a misspelt key finds the one it means.
@@ -31,8 +42,15 @@ std::vector<std::string_view> MainKeyNames() {
 }
 
 bool IsMainKey(std::wstring_view name) {
-    return std::any_of(std::begin(MainKeys<std::string>), std::end(MainKeys<std::string>),
-                       [&](const MainKey<std::string>& key) { return IsNamed(name, key.name); });
+    static const std::vector<std::wstring> keys = [] {
+        std::vector<std::wstring> wide;
+        for (const MainKey<std::string>& key : MainKeys<std::string>) {
+            wide.push_back(Wide(key.name));
+        }
+        return wide;
+    }();
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](const std::wstring& key) { return SameIniName(name, key); });
 }
 
 // A line that holds no key: a known key without '=', or a line that is nothing to the reader.
@@ -92,34 +110,35 @@ void CheckSectionKey(const IniKey& key, bool main, bool pool, FirstKeys& read, W
         HashLine(key, warnings);
         return;
     }
-    const std::string keyName = ToCodePage(key.name);
     const bool known = main ? IsMainKey(key.name) : PoolNumber(key.name) >= 1;
     const bool misplaced = !known && main && PoolNumber(key.name) >= 1;
     const IniKey* unread = nullptr;
-    const IniKey*& firstOfName = known ? read[LowerCase(keyName)] : unread;
+    const IniKey*& firstOfName = known ? read[LowerCase(ToCodePage(key.name))] : unread;
     const std::optional<Kind> kind = KindOfKey(key, main, known, misplaced, firstOfName);
+    // The name as the warnings quote it, made only for a warning that is shown.
+    const auto keyName = [&key] { return ToCodePage(key.name); };
     if (kind && warnings.Full(*kind)) {
         warnings.Count(*kind);
     } else if (misplaced) {
         warnings.Add(key.line,
-                     keyName + " belongs in " + PoolName() + ": in [" + MainSection +
+                     keyName() + " belongs in " + PoolName() + ": in [" + MainSection +
                          "] the plugin ignores it",
                      *kind);
     } else if (!key.hasValue) {
         CheckLineWithoutKey(key, known && !firstOfName, warnings);
     } else if (!known) {
         warnings.Add(key.line,
-                     main ? "unknown key " + keyName + " in [" + MainSection +
-                                "]: the plugin ignores it" + Suggestion(keyName, MainKeyNames())
-                          : UnreadPoolKey(keyName),
+                     main ? "unknown key " + keyName() + " in [" + MainSection +
+                                "]: the plugin ignores it" + Suggestion(keyName(), MainKeyNames())
+                          : UnreadPoolKey(keyName()),
                      *kind);
     } else if (firstOfName) {
         warnings.Add(key.line,
-                     keyName + " is given again: the plugin reads it from line " +
+                     keyName() + " is given again: the plugin reads it from line " +
                          std::to_string(firstOfName->line) + " only",
                      *kind);
     } else if (pool) {
-        CheckText(key, keyName, true, warnings);
+        CheckText(key, keyName(), true, warnings);
     }
     if (known && !firstOfName) {
         firstOfName = &key;
@@ -182,8 +201,8 @@ void CheckKeysOutsideSections(const IniFile& file, const MarkOnLine1& mark, Warn
 void CheckSection(const IniFile& file, std::size_t s, Warnings& warnings) {
     const IniSection& section = file.sections[s];
     const IniSection& first = file.sections[section.first];
-    const bool main = IsNamed(section.name, MainSection);
-    const bool pool = IsNamed(section.name, PoolSection);
+    const bool main = SameIniName(section.name, MainName());
+    const bool pool = SameIniName(section.name, PoolSectionName());
     const Kind kind = &first != &section ? Kind::SectionGivenAgain
                       : !main && !pool   ? Kind::UnknownSection
                                          : Kind::Seen;
