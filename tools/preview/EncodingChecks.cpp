@@ -81,22 +81,22 @@ struct Piece {
     std::string_view text;
     bool cutBefore = false, cutAfter = false;
 
-    // The piece as shown: "..." marks where it was cut.
-    std::string Shown(const std::string& text) const {
+    // The piece with "..." where it was cut.
+    std::string WithCuts(const std::string& text) const {
         return (cutBefore ? "..." : "") + text + (cutAfter ? "..." : "");
     }
 };
 
 Piece Around(std::string_view text, std::size_t first) {
-    constexpr std::size_t Shown = 60, Before = 20;
-    if (text.size() <= Shown) {
+    constexpr std::size_t Longest = 60, Before = 20;
+    if (text.size() <= Longest) {
         return {text};
     }
     std::size_t start = first > Before ? first - Before : 0;
     while (start < first && IsContinuation(static_cast<unsigned char>(text[start]))) {
         ++start;
     }
-    std::size_t end = std::min(text.size(), start + Shown);
+    std::size_t end = std::min(text.size(), start + Longest);
     while (end < text.size() && IsContinuation(static_cast<unsigned char>(text[end]))) {
         ++end;
     }
@@ -116,7 +116,7 @@ std::string MisreadUtf8(std::string_view text) {
     const Piece piece = Around(text, first);
     bool lost = false;
     const std::string meant = ToCodePage(*DecodeUtf8(piece.text), &lost);
-    return "\"" + piece.Shown(std::string(piece.text)) + "\" where \"" + piece.Shown(meant) +
+    return "\"" + piece.WithCuts(std::string(piece.text)) + "\" where \"" + piece.WithCuts(meant) +
            "\" was meant" +
            (lost ? " (" + CodePageName() + ", has no place for the characters shown as ?)" : "");
 }

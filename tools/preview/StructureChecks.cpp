@@ -16,19 +16,14 @@
 namespace preview {
 namespace {
 
-// A name that the plugin asks for, in the characters that the reader compares; those names are
-// ASCII.
-std::wstring Wide(std::string_view asked) {
-    return std::wstring(asked.begin(), asked.end());
-}
-
+// The names that the plugin asks for, in the characters that the reader compares.
 const std::wstring& MainName() {
-    static const std::wstring name = Wide(MainSection);
+    static const std::wstring name = FromCodePage(MainSection);
     return name;
 }
 
 const std::wstring& PoolSectionName() {
-    static const std::wstring name = Wide(PoolSection);
+    static const std::wstring name = FromCodePage(PoolSection);
     return name;
 }
 
@@ -45,7 +40,7 @@ bool IsMainKey(std::wstring_view name) {
     static const std::vector<std::wstring> keys = [] {
         std::vector<std::wstring> wide;
         for (const MainKey<std::string>& key : MainKeys<std::string>) {
-            wide.push_back(Wide(key.name));
+            wide.push_back(FromCodePage(key.name));
         }
         return wide;
     }();
