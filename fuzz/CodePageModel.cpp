@@ -70,26 +70,25 @@ Lead LeadOf(unsigned char byte) {
 } // namespace
 
 std::wstring FromCodePage(std::string_view bytes) {
-    std::wstring text;
-    text.reserve(bytes.size());
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        text += static_cast<wchar_t>(b >= 0x80 && b < 0xA0 ? High1252[b - 0x80] : b);
+    std::wstring text(bytes.size(), L'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        text[i] = static_cast<wchar_t>(b >= 0x80 && b < 0xA0 ? High1252[b - 0x80] : b);
     }
     return text;
 }
 
 std::string ToCodePage(std::wstring_view text, bool* lost) {
-    std::string bytes;
-    bytes.reserve(text.size());
+    std::string bytes(text.size(), '\0');
     bool missing = false;
-    for (const wchar_t c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
         int byte = c < 0x80 || (c >= 0xA0 && c <= 0xFF) ? static_cast<int>(c) : -1;
         for (int high = 0; high < 32 && byte < 0; ++high) {
             byte = High1252[high] == static_cast<char16_t>(c) && c <= 0xFFFF ? 0x80 + high : -1;
         }
         missing = missing || byte < 0;
-        bytes += static_cast<char>(byte < 0 ? '?' : byte);
+        bytes[i] = static_cast<char>(byte < 0 ? '?' : byte);
     }
     if (lost) {
         *lost = missing;
