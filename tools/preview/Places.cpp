@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include <windows.h>
 
+#include "FileAccess.h"
 #include "Output.h"
 #include "SettingsFile.h"
 
@@ -37,11 +36,10 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
     return _wcsicmp(a.c_str(), b.c_str()) == 0;
 }
 
+// Empty for a file that cannot be read: the reading of the whole file names the reason.
 std::string FirstBytes(const std::wstring& path, std::size_t count) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    std::string head(count, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(count));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    std::string head;
+    ReadHead(path, count, head);
     return head;
 }
 
@@ -138,7 +136,7 @@ bool FindPlace(const std::wstring& path, Place& place, std::string& error) {
         error = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
                         code == ERROR_INVALID_NAME
                     ? "there is no file or folder " + Utf8(full)
-                    : "cannot read " + Utf8(full);
+                    : "cannot read " + Utf8(full) + ": " + ReadProblem(code);
         return false;
     }
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -147,7 +145,7 @@ bool FindPlace(const std::wstring& path, Place& place, std::string& error) {
     WIN32_FIND_DATAW found;
     const HANDLE listing = FindFirstFileW((full + L"\\*").c_str(), &found);
     if (listing == INVALID_HANDLE_VALUE) {
-        error = "cannot read the folder " + Utf8(full);
+        error = "cannot read the folder " + Utf8(full) + ": " + ReadProblem(GetLastError());
         return false;
     }
     FindClose(listing);
