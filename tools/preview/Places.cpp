@@ -8,6 +8,7 @@
 #include "FileAccess.h"
 #include "Output.h"
 #include "SettingsFile.h"
+#include "Shortcut.h"
 
 namespace preview {
 namespace {
@@ -56,8 +57,26 @@ Place InFolder(const std::wstring& folder, const char* kind, const std::wstring&
     return {folder, kind, folder + L"\\" + plugins + L"\\" + FileName, folder + L"\\" + plugins};
 }
 
-// The settings file given itself; a program file (the plugin, most likely) is no settings file.
+// What to name instead of a shortcut that leads to the target: the folder or settings file itself,
+// and for a program, such as the game's, the folder that holds it.
+std::wstring InsteadOfShortcut(const std::wstring& target) {
+    const bool settingsFile =
+        target.size() >= 4 && _wcsicmp(target.c_str() + target.size() - 4, L".ini") == 0;
+    return IsFolder(target) || settingsFile ? target : Parent(target);
+}
+
+// The settings file given itself; a program file (the plugin, most likely) and a shortcut are no
+// settings file.
 bool FileGiven(const std::wstring& full, Place& place, std::string& error) {
+    if (std::wstring target; IsShortcut(full, target)) {
+        error = Utf8(full) + " is a shortcut" +
+                (target.empty()
+                     ? ", which the preview does not follow: name the folder that it "
+                       "leads to instead (its Properties show it as the Target)"
+                     : " (to " + Utf8(target) + "), which the preview does not follow: name " +
+                           Utf8(InsteadOfShortcut(target)) + " instead");
+        return false;
+    }
     if (FirstBytes(full, 2) == "MZ") {
         error = Utf8(full) + " is a program file (" +
                 (DllProblem(full).empty() ? "a DLL" : "no DLL") +
