@@ -37,10 +37,13 @@ const std::string WineSkipsTheMark =
     "  line 1: Wine skips the UTF-8 byte-order mark and decodes the file as UTF-8; Windows reads "
     "the mark as part of line 1 and the file byte by byte\n";
 
-// The start of what a run under Wine says when it reads the file otherwise.
+// The start of what a run under Wine says when Wine reads the file otherwise, and the line above
+// what the player sees then.
 const std::string WineReadsOtherwise =
-    "This preview runs under Wine, and the plugin below reads the file as Wine's reader does, "
-    "which differs from Windows' here:\n";
+    "This preview runs under Wine, whose reader reads the file otherwise than Windows' here:\n";
+const std::string WindowsReadingBelow =
+    "\nBelow is Windows' reading, the game's: the plugin ran on the settings as Windows reads "
+    "them, because Wine's reader, on which this preview runs, reads them otherwise.\n";
 
 } // namespace
 
@@ -266,9 +269,10 @@ const std::vector<PreviewCase> PreviewCases = {
           SaveAsAnsi + "\n\n",
       WineReadsOtherwise + WineSkipsTheMark +
           "The game, on Windows, reads otherwise:\n"
-          "  Message = '{item name} locked by: {quest name}'\n  ShowMessageBox = 0\n\n",
-      "  Message = 'hidden by the mark'\n"},
-     {"key outside any section", "neither a section"},
+          "  Message = '{item name} locked by: {quest name}'\n  ShowMessageBox = 0\n",
+      WindowsReadingBelow, "site A  notice       Brass Key locked by: The Lost Archive\n",
+      BuiltInLog},
+     {"key outside any section", "neither a section", "hidden by the mark"},
      ""},
     {"TellsHowTheGameReadsUtf8AfterTheMark",
      Game::GameFolder,
@@ -283,8 +287,9 @@ const std::vector<PreviewCase> PreviewCases = {
           "\"cafÃ© {item name}\" where \"café {item name}\" was meant. " +
           SaveAsAnsi + "\n\n",
       WineSkipsTheMark + "The game, on Windows, reads otherwise:\n"
-                         "  Message = 'cafÃ© {item name}'\n\n",
-      "site A  notice       café Brass Key\n"},
+                         "  Message = 'cafÃ© {item name}'\n",
+      WindowsReadingBelow, "site A  notice       cafÃ© Brass Key\n",
+      "  Message = 'cafÃ© {item name}'\n"},
      {},
      ""},
     {"ReadsUtf16AndWarnsOnlyAboutWhatIsWrong",
@@ -582,8 +587,10 @@ const std::vector<PreviewCase> PreviewCases = {
       WineReadsOtherwise +
           "  line 3: Wine takes a line that starts with [ and has no ] for no section header; "
           "Windows opens a section with it\n"
-          "The game, on Windows, reads otherwise:\n  FallbackMessage = 'Quest Item!'\n\n"},
-     {},
+          "The game, on Windows, reads otherwise:\n  FallbackMessage = 'Quest Item!'\n",
+      WindowsReadingBelow, "4. \"Iron Dagger\"", "site A  notice       Quest Item!\n",
+      "  Message = 'read by both'\n  FallbackMessage = 'Quest Item!'\n"},
+     {"hidden from the game"},
      ""},
     {"HeaderWithoutBracketStillOpensMain",
      Game::GameFolder,
@@ -595,7 +602,9 @@ const std::vector<PreviewCase> PreviewCases = {
       WineReadsOtherwise +
           "  line 1: Wine takes a line that starts with [ and has no ] for no section header; "
           "Windows opens a section with it\n"
-          "The game, on Windows, reads otherwise:\n  ShowMessageBox = 1\n\n"},
+          "The game, on Windows, reads otherwise:\n  ShowMessageBox = 1\n",
+      WindowsReadingBelow, "site A  message box  Brass Key locked by: The Lost Archive\n",
+      "  ShowMessageBox = 1\n"},
      {},
      ""},
     {"SectionNameEndsAtTheFirstBracket",
@@ -604,12 +613,30 @@ const std::vector<PreviewCase> PreviewCases = {
      {},
      0,
      {"No warnings about the settings file.\n\n" + WineReadsOtherwise +
-      "  line 1: Wine ends a section's name at the last ] of the line; Windows at the first (and "
-      "1 more line)\n"
-      "The game, on Windows, reads otherwise:\n  Message = 'first bracket'\n"
-      "  PickRandomMessage = 1\n  1 message in [Random Messages]\n"
-      "    Message01 = 'in the pool'\n\n"},
+          "  line 1: Wine ends a section's name at the last ] of the line; Windows at the first "
+          "(and "
+          "1 more line)\n"
+          "The game, on Windows, reads otherwise:\n  Message = 'first bracket'\n"
+          "  PickRandomMessage = 1\n  1 message in [Random Messages]\n"
+          "    Message01 = 'in the pool'\n" +
+          WindowsReadingBelow,
+      "site A  notice       Message01  in the pool\n", "  Message = 'first bracket'\n",
+      "  PickRandomMessage = 1\n  Random Messages Loaded: 1\n"},
+     {"ERROR"},
+     ""},
+    {"PoolSectionNameEndsAtTheFirstBracket",
+     Game::GameFolder,
+     "PoolHeaderWithTwoBrackets",
      {},
+     0,
+     {WineReadsOtherwise +
+          "  line 3: Wine ends a section's name at the last ] of the line; Windows at the first\n"
+          "The game, on Windows, reads otherwise:\n"
+          "  1 message in [Random Messages]\n    Message01 = 'in the pool'\n" +
+          WindowsReadingBelow,
+      "site A  notice       Message01  in the pool\n",
+      "  PickRandomMessage = 1\n  Random Messages Loaded: 1\n"},
+     {"ERROR"},
      ""},
     {"BigEndianUtf16IsNotUnderstood",
      Game::GameFolder,
@@ -623,8 +650,9 @@ const std::vector<PreviewCase> PreviewCases = {
                  SaveAsAnsi)[0],
       WineReadsOtherwise + "  Wine reads a big-endian UTF-16 file; Windows does not understand it\n"
                            "The game, on Windows, reads otherwise:\n"
-                           "  Message = '{item name} locked by: {quest name}'\n\n"},
-     {},
+                           "  Message = '{item name} locked by: {quest name}'\n",
+      WindowsReadingBelow, BuiltInLog},
+     {"'BE'"},
      ""},
     {"ValueOf64KilobytesWrapsToNothing",
      Game::GameFolder,
@@ -639,8 +667,10 @@ const std::vector<PreviewCase> PreviewCases = {
       WineReadsOtherwise +
           "  line 2: Wine cuts a value of 65536 characters or more to the plugin's buffer; "
           "Windows takes its length modulo 65536 first (and 1 more line)\n"
-          "The game, on Windows, reads otherwise:\n  Message = ''\n  FallbackMessage = 'yyyy'\n\n"},
-     {"is empty"},
+          "The game, on Windows, reads otherwise:\n  Message = ''\n  FallbackMessage = 'yyyy'\n",
+      WindowsReadingBelow, "site A  notice       (an empty text)\n", "site A  notice       yyyy\n",
+      "  Message = ''\n  FallbackMessage = 'yyyy'\n"},
+     {"is empty", "xxxx"},
      ""},
 
     // The preview as a Windows program: the code page of what the player sees, paths in any

@@ -126,6 +126,8 @@ std::vector<NamedFile> WindowsAndWineFiles() {
         {"TextBehindTheHeaders",
          "[Main] ; the settings of [tamsorrel]\r\nMessage=first bracket\r\nPickRandomMessage=1\r\n"
          "[Random Messages]]\r\nMessage01=in the pool\r\n"},
+        {"PoolHeaderWithTwoBrackets",
+         "[Main]\r\nPickRandomMessage=1\r\n[Random Messages]]\r\nMessage01=in the pool\r\n"},
         {"ValuesOf64Kilobytes", "[Main]\r\nMessage=" + std::string(LongValue, 'x') +
                                     "\r\nFallbackMessage=" + std::string(LongValue + 4, 'y') +
                                     "\r\n"},

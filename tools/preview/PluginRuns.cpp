@@ -26,13 +26,25 @@ std::wstring AsValue(const std::wstring& text) {
     return L"\"" + text + (text.size() >= MaxSettingLength ? L"x\"" : L"\"");
 }
 
-// The settings file of one message of the pool: that message as the template, in UTF-16, so that
-// every character of it comes back as it was read.
-std::string OneMessageSettings(const PoolEntry& entry) {
-    const std::wstring text = L"\xFEFF[" + FromCodePage(MainSection) + L"]\r\n" +
-                              FromCodePage(KeyName(&PluginReading::Message)) + L"=" +
-                              AsValue(FromCodePage(entry.text)) + L"\r\n";
+// A key's line of a settings file written in UTF-16, so that every character of its value comes
+// back as it was read.
+std::wstring KeyLine(std::string_view name, const std::wstring& value) {
+    return FromCodePage(name) + L"=" + value + L"\r\n";
+}
+
+std::wstring SectionLine(std::string_view name) {
+    return L"[" + FromCodePage(name) + L"]\r\n";
+}
+
+std::string AsUtf16File(const std::wstring& lines) {
+    const std::wstring text = L"\xFEFF" + lines;
     return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
+
+// The settings file of one message of the pool: that message as the template.
+std::string OneMessageSettings(const PoolEntry& entry) {
+    return AsUtf16File(SectionLine(MainSection) + KeyLine(KeyName(&PluginReading::Message),
+                                                          AsValue(FromCodePage(entry.text))));
 }
 
 // The plugin's log, when it opened one, and what it printed; false, with the reason in `error`,
@@ -53,10 +65,32 @@ bool ReadWhatThePluginWrote(const RunFolders& run, PluginRunResult& result, std:
 
 } // namespace
 
-bool RunThePlugin(const Inputs& in, const ScratchFolder& scratch, const PluginReading& reading,
-                  PluginRunResult& result, std::string& error) {
+std::string SettingsFileOf(const PluginReading& reading) {
+    std::wstring lines = SectionLine(MainSection);
+    for (const MainKey<std::string>& key : MainKeys<std::string>) {
+        switch (key.kind) {
+        case SettingKind::Text:
+            lines += KeyLine(key.name, AsValue(FromCodePage(reading.*key.text)));
+            break;
+        case SettingKind::KeyCode:
+            lines += KeyLine(key.name, std::to_wstring(reading.*key.keyCode));
+            break;
+        case SettingKind::Flag:
+            lines += KeyLine(key.name, reading.*key.flag ? L"1" : L"0");
+            break;
+        }
+    }
+    lines += SectionLine(PoolSection);
+    for (const PoolEntry& entry : reading.pool) {
+        lines += KeyLine(entry.key, AsValue(FromCodePage(entry.text)));
+    }
+    return AsUtf16File(lines);
+}
+
+bool RunThePlugin(const Inputs& in, const std::string* settings, const ScratchFolder& scratch,
+                  const PluginReading& reading, PluginRunResult& result, std::string& error) {
     const RunFolders run = MainRun(scratch.ansi);
-    if (!PrepareRun(run, in.hasSettings ? &in.settingsText : nullptr, in.dll, error)) {
+    if (!PrepareRun(run, settings, in.dll, error)) {
         return false;
     }
     std::vector<std::string> poolKeys;

@@ -130,8 +130,13 @@ void PrintRefusal(std::size_t i, const PluginRunResult& result, const PluginRead
     }
 }
 
-void PrintWhatThePlayerSees(const Inputs& in, const PluginRunResult& result,
-                            const PluginReading& reading) {
+void PrintWhatThePlayerSees(const Inputs& in, const Findings& findings,
+                            const PluginRunResult& result, const PluginReading& reading) {
+    if (!findings.wineReadsOtherwise.empty()) {
+        Print("\nBelow is Windows' reading, the game's: the plugin ran on the settings as Windows "
+              "reads them, because Wine's reader, on which this preview runs, reads them "
+              "otherwise.\n");
+    }
     if (!result.loaded) {
         Print("\nThe plugin refused to run (%s returned false): its log tells why.\n",
               result.accepted ? "SKSEPlugin_Load" : "SKSEPlugin_Query");
@@ -178,7 +183,7 @@ void PrintReport(const Inputs& in, Encoding encoding, const PluginReading& readi
                  const Findings& findings, const PluginRunResult& result) {
     PrintWhatRuns(in, encoding, reading.QuestItemOverrideKey);
     PrintFindings(in, findings);
-    PrintWhatThePlayerSees(in, result, reading);
+    PrintWhatThePlayerSees(in, findings, result, reading);
     PrintThePluginsLog(result);
 }
 
