@@ -531,11 +531,10 @@ const std::vector<PreviewCase> PreviewCases = {
           "\n  line 3: FallbackMessage holds UTF-8, which the game shows byte by byte in its code "
           "page: \"Quest â€“ item\" where \"Quest – item\" was meant. " +
           SaveAsAnsi +
-          "\n  line 6: Message01 holds UTF-8, which the game shows byte by byte in its code page: "
-          "\"ÐšÐ»ÑŽÑ‡ {quest name}\" where \"???? {quest name}\" was "
-          "meant (code page 1252, Windows' ANSI code page here, has no place for the characters "
-          "shown as ?). " +
-          SaveAsAnsi +
+          "\n  line 6: Message01 may be UTF-8: the game shows \"ÐšÐ»ÑŽÑ‡ {quest name}\"; as "
+          "UTF-8 its bytes would read \"<U+041A><U+043B><U+044E><U+0447> {quest name}\", which "
+          "code page 1252, Windows' ANSI code page here, cannot show in full, so the game's "
+          "reading may well be the one meant"
           "\n  line 8: Message03 holds UTF-8, which the game shows byte by byte in its code page: "
           "\"...ld archive, its SchlÃ¼ssel, stays with you until {quest name...\" "
           "where \"...ld archive, its Schlüssel, stays with you until {quest name...\" "
