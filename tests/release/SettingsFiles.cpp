@@ -167,10 +167,24 @@ std::vector<NamedFile> WindowsProgramFiles() {
     };
 }
 
+// One override key each, named "OverrideKey" and the value: codes that cannot serve, and keys
+// given as DirectInput codes or by their names.
+std::vector<NamedFile> OverrideKeyFiles() {
+    std::vector<NamedFile> files;
+    for (const char* value : {"28", "57", "71", "45", "0x09", "0x1B", "0x5B", "E", "081"}) {
+        files.push_back({std::string("OverrideKey") + value,
+                         std::string("[Main]\r\nQuestItemOverrideKey=") + value + "\r\n"});
+    }
+    // A flag of 30 characters, of which the reader of integers takes 29.
+    files.push_back({"LongFlag", "[Main]\r\nShowMessageBox=" + std::string(29, '0') + "1\r\n"});
+    return files;
+}
+
 std::vector<NamedFile> MakeFiles() {
     std::vector<NamedFile> files;
-    for (std::vector<NamedFile> (*group)() : {PreviewFiles, ReaderCornerFiles, WindowsAndWineFiles,
-                                              EncodingAndKeyFiles, WindowsProgramFiles}) {
+    for (std::vector<NamedFile> (*group)() :
+         {PreviewFiles, ReaderCornerFiles, WindowsAndWineFiles, EncodingAndKeyFiles,
+          OverrideKeyFiles, WindowsProgramFiles}) {
         for (NamedFile& file : group()) {
             files.push_back(std::move(file));
         }

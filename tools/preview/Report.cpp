@@ -91,10 +91,14 @@ void PrintWhatRuns(const Inputs& in, Encoding encoding, std::int32_t keyCode) {
     }
     Print("  plugin:        %s, %s\n", Utf8(in.dll).c_str(), VersionOf(in.dll).c_str());
     const bool aKey = !NameOfKeyCode(keyCode).empty();
-    const std::string key = keyCode ? CodeAndKey(keyCode) + (aKey ? ", " : ": ") : "";
-    Print("  override key:  %s%s\n", key.c_str(),
-          !keyCode || aKey ? (in.options.key ? "held (--key)" : "not held (--key holds it)")
-                           : "never held, not even with --key");
+    if (!keyCode) {
+        Print("  override key:  none (%s is 0), so --key holds nothing\n",
+              KeyName(&PluginReading::QuestItemOverrideKey));
+    } else {
+        Print("  override key:  %s%s%s\n", CodeAndKey(keyCode).c_str(), aKey ? ", " : ": ",
+              aKey ? (in.options.key ? "held (--key)" : "not held (--key holds it)")
+                   : "never held, not even with --key");
+    }
     Print("  texts:         shown in %s\n", CodePageName().c_str());
 }
 
