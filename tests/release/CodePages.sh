@@ -73,6 +73,36 @@ run russian-utf8 ru_RU.UTF-8 1251 '[Main]\r\nMessage=\xd0\x9a\xd0\xbb\xd1\x8e\xd
 run polish-utf8 pl_PL.UTF-8 1250 '[Main]\r\nMessage=Za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87\r\n' \
     'Message holds UTF-8, which the game shows byte by byte in its code page: "ZaĹĽĂłĹ‚Ä‡" where "Zażółć" was meant. '"$save_as_ansi"
 
+# A text beyond ASCII reads as written only in the code pages of some of the game's languages:
+# one note names them and shows the text as the other languages' players see it, whichever code
+# page the preview runs in. Texts saved in 1250, 1251 and 1252, each run in its own code page and
+# in another one; an ASCII text gets no note.
+cp1250="1250 (Polish, Czech)" cp1251="1251 (Russian)" cp932="932 (Japanese)"
+cp1252="1252 (English, French, German, Italian, Spanish)"
+czech='[Main]\r\nMessage=Kl\xed\xe8 \xfakolu\r\nFallbackMessage=Quest Item!\r\n'
+run czech-in-1250 cs_CZ.UTF-8 1250 "$czech" \
+    "line 2: Message reads as shown only in code page $cp1250: the game's players in code page $cp1251 see \"Klни ъkolu\", in $cp1252 \"Klíè úkolu\", in $cp932 \"" \
+    'site A  notice       Klíč úkolu' '!line 3'
+run czech-in-1252 de_DE.UTF-8 1252 "$czech" \
+    "line 2: Message reads as shown only in code page $cp1252: the game's players in code page $cp1250 see \"Klíč úkolu\", in $cp1251 \"Klни ъkolu\", in $cp932 \"" \
+    'site A  notice       Klíè úkolu'
+russian='[Main]\r\nMessage=\xca\xeb\xfe\xf7\r\n'
+run russian-in-1251 ru_RU.UTF-8 1251 "$russian" \
+    "line 2: Message reads as shown only in code page $cp1251: the game's players in code page $cp1250 see \"Ęëţ÷\", in $cp1252 \"Êëþ÷\", in $cp932 \"" \
+    'site A  notice       Ключ'
+run russian-in-1250 pl_PL.UTF-8 1250 "$russian" \
+    "line 2: Message reads as shown only in code page $cp1250: the game's players in code page $cp1251 see \"Ключ\", in $cp1252 \"Êëþ÷\", in $cp932 \"" \
+    'site A  notice       Ęëţ÷'
+german='[Main]\r\nMessage=Schl\xfcssel\r\n'
+run german-in-1252 de_DE.UTF-8 1252 "$german" \
+    "line 2: Message reads as shown only in code pages $cp1250 and $cp1252: the game's players in code page $cp1251 see \"Schlьssel\", in $cp932 \"" \
+    'site A  notice       Schlüssel'
+run german-in-1251 ru_RU.UTF-8 1251 "$german" \
+    "line 2: Message reads as shown only in code page $cp1251: the game's players in code pages $cp1250 and $cp1252 see \"Schlüssel\", in $cp932 \"" \
+    'site A  notice       Schlьssel'
+run ascii-in-1251 ru_RU.UTF-8 1251 '[Main]\r\nMessage=Key of {quest name}\r\n' \
+    'No warnings about the settings file.' '!reads as shown'
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures of the code-page runs failed"
     exit 1

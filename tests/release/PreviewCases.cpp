@@ -37,6 +37,11 @@ const std::string WineSkipsTheMark =
     "  line 1: Wine skips the UTF-8 byte-order mark and decodes the file as UTF-8; Windows reads "
     "the mark as part of line 1 and the file byte by byte\n";
 
+// The code pages of the game's languages, as the notes about texts beyond ASCII name them.
+const std::string Cp1250 = "1250 (Polish, Czech)", Cp1251 = "1251 (Russian)",
+                  Cp1252 = "1252 (English, French, German, Italian, Spanish)",
+                  Cp932 = "932 (Japanese)";
+
 // The start of what a run under Wine says when Wine reads the file otherwise, and the line above
 // what the player sees then.
 const std::string WineReadsOtherwise =
@@ -320,7 +325,9 @@ const std::vector<PreviewCase> PreviewCases = {
           SaveAsAnsi +
           "\n  line 3: Message holds UTF-8, which the game shows byte by byte in its code page: "
           "\"cafÃ© {item name}\" where \"café {item name}\" was meant. " +
-          SaveAsAnsi + "\n\n",
+          SaveAsAnsi + "\n  line 3: Message reads as shown only in code page " + Cp1252 +
+          ": the game's players in code page " + Cp1250 + " see \"cafĂ© {item name}\", in " +
+          Cp1251 + " \"cafГ© {item name}\", in " + Cp932 + " \"cafﾃｩ {item name}\"\n\n",
       WineSkipsTheMark + "The game, on Windows, reads otherwise:\n"
                          "  Message = 'cafÃ© {item name}'\n",
       WindowsReadingBelow, "site A  notice       cafÃ© Brass Key\n",
@@ -333,9 +340,20 @@ const std::vector<PreviewCase> PreviewCases = {
      {},
      0,
      {"tamsorrel.ini (UTF-16)\n",
-      OneWarning("line 4: FallbackMessage holds characters that code page 1252, Windows' ANSI "
-                 "code page here, has no place for, so the plugin gets others for them: U+0416 as "
-                 "?")[0],
+      "Warnings about the settings file:\n"
+      "  line 3: Message reads as shown only in code pages " +
+          Cp1250 + " and " + Cp1252 + ": the game's players in code page " + Cp1251 +
+          " see \"Йpйe: {item name} Ђ\", in " + Cp932 +
+          " \"ﾉp馥: {item name} \u0080\"\n"
+          "  line 4: FallbackMessage holds characters that code page 1252, Windows' ANSI code page "
+          "here, has no place for, so the plugin gets others for them: U+0416 as ?\n"
+          "  line 4: FallbackMessage reads as shown only in code pages " +
+          Cp1250 + " and " + Cp1252 + ": the game's players in code page " + Cp1251 +
+          " see \"Verrouillй ?\", in " + Cp932 +
+          " \"Verrouill・?\"\n"
+          "  line 8: Message01 reads as shown only in code pages " +
+          Cp1250 + ", " + Cp1251 + " and " + Cp1252 + ": the game's players in code page " + Cp932 +
+          " see \"ｫ{quest name}ｻ\"\n\n",
       "message box  Message01  «The Lost Archive»\n",
       "  Message = 'Épée: {item name} €'\n  FallbackMessage = 'Verrouillé ?'\n"},
      {"otherwise"},
@@ -529,19 +547,41 @@ const std::vector<PreviewCase> PreviewCases = {
      {"Warnings about the settings file:\n"
       "  line 2: Message holds UTF-8, which the game shows byte by byte in its code page: "
       "\"SchlÃ¼ssel: {quest name}\" where \"Schlüssel: {quest name}\" was meant. " +
-          SaveAsAnsi +
+          SaveAsAnsi + "\n  line 2: Message reads as shown only in code page " + Cp1252 +
+          ": the game's players in code page " + Cp1250 + " see \"SchlĂĽssel: {quest name}\", in " +
+          Cp1251 + " \"SchlГјssel: {quest name}\", in " + Cp932 +
+          " \"Schlﾃｼssel: {quest name}\""
           "\n  line 3: FallbackMessage holds UTF-8, which the game shows byte by byte in its code "
           "page: \"Quest â€“ item\" where \"Quest – item\" was meant. " +
-          SaveAsAnsi +
+          SaveAsAnsi + "\n  line 3: FallbackMessage reads as shown only in code pages " + Cp1250 +
+          " and " + Cp1252 + ": the game's players in code page " + Cp1251 +
+          " see \"Quest вЂ“ item\", in " + Cp932 + " \"Quest 窶・item\"" +
           "\n  line 6: Message01 may be UTF-8: the game shows \"ÐšÐ»ÑŽÑ‡ {quest name}\"; as "
           "UTF-8 its bytes would read \"<U+041A><U+043B><U+044E><U+0447> {quest name}\", which "
           "code page 1252, Windows' ANSI code page here, cannot show in full, so the game's "
-          "reading may well be the one meant"
+          "reading may well be the one meant\n  line 6: Message01 reads as shown only in code "
+          "page " +
+          Cp1252 + ": the game's players in code page " + Cp1250 +
+          " see \"ĐšĐ»ŃŽŃ‡ {quest name}\", in " + Cp1251 + " \"РљР»СЋС‡ {quest name}\", in " +
+          Cp932 +
+          " \"ﾐ墟ｻﾑ紗・{quest name}\"\n  line 7: Message02 reads as shown only in code pages " +
+          Cp1250 + " and " + Cp1252 + ": the game's players in code page " + Cp1251 +
+          " see \"cafй is ANSI\", in " + Cp932 +
+          " \"caf・is ANSI\""
           "\n  line 8: Message03 holds UTF-8, which the game shows byte by byte in its code page: "
           "\"...ld archive, its SchlÃ¼ssel, stays with you until {quest name...\" "
           "where \"...ld archive, its Schlüssel, stays with you until {quest name...\" "
           "was meant. " +
-          SaveAsAnsi + "\n\n",
+          SaveAsAnsi + "\n  line 8: Message03 reads as shown only in code page " + Cp1252 +
+          ": the game's players in code page " + Cp1250 +
+          " see \"The brass key of the old archive, its SchlĂĽssel, stays with you until {quest "
+          "name} ends.\", in " +
+          Cp1251 +
+          " \"The brass key of the old archive, its SchlГјssel, stays with you until {quest "
+          "name} ends.\", in " +
+          Cp932 +
+          " \"The brass key of the old archive, its Schlﾃｼssel, stays with you until {quest "
+          "name} ends.\"\n\n",
       "site A  notice       Quest â€“ item\n"},
      {"Message02 holds"},
      ""},

@@ -84,7 +84,7 @@ Findings Check(const Inputs& in, const IniFile& gameIni, const Readings& reading
     Findings findings{CheckPlace(in.place, in.hasSettings), {}};
     if (in.hasSettings) {
         for (const std::string& warning : CheckSettings(gameIni)) {
-            findings.warnings.push_back(Shown(warning));
+            findings.warnings.push_back(warning);
         }
     }
     if (readings.wine) {

@@ -6,6 +6,7 @@
 
 #include "CodePages.h"
 #include "EncodingChecks.h"
+#include "GameLanguages.h"
 #include "NoticeText.h"
 #include "PoolChecks.h"
 #include "ProfileReader.h"
@@ -121,6 +122,7 @@ void CheckText(const IniKey& key, const std::string& label, bool expands, Warnin
     }
     CheckLength(key, label, value.size(), warnings);
     CheckTextEncoding(key, label, value, lost, warnings);
+    NoteOtherLanguages(key, label, value, warnings);
 }
 
 void CheckEmptyText(const IniKey& key, const std::string& label, const std::string& read,
