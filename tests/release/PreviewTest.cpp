@@ -17,6 +17,7 @@
 #include "FolderTree.h"
 #include "PreviewCases.h"
 #include "SettingsFiles.h"
+#include "UnixPaths.h"
 
 namespace {
 
@@ -25,6 +26,10 @@ using namespace preview_cases;
 using testing_run::FolderTree;
 using testing_run::TakeTree;
 using testing_run::TreeChanges;
+
+// The release's files, as the ANSI functions take them wherever the checkout lies.
+const std::string PreviewFolder = sim::ShortPath(TAMSORREL_PREVIEW_FOLDER);
+const std::string ModFolder = sim::ShortPath(TAMSORREL_MOD_FOLDER);
 
 // How long a run of the preview may take before it counts as hung.
 constexpr DWORD PreviewTimeoutMs = 120000;
@@ -98,7 +103,7 @@ PreviewRun StartAndWait(const std::string& commandLine, const std::string& captu
     PreviewRun run;
     char before[MAX_PATH];
     GetCurrentDirectoryA(sizeof before, before);
-    SetCurrentDirectoryA(TAMSORREL_PREVIEW_FOLDER);
+    SetCurrentDirectoryA(PreviewFolder.c_str());
     std::wstring mutableLine = Wide(commandLine);
     if (CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                        &startup, &process)) {
@@ -182,7 +187,7 @@ std::string MissingInOrder(const std::string& text, const std::vector<std::strin
     return {};
 }
 
-const std::string ModDll = Join(TAMSORREL_MOD_FOLDER, "SKSE\\Plugins\\tamsorrel.dll");
+const std::string ModDll = Join(ModFolder, "SKSE\\Plugins\\tamsorrel.dll");
 
 // The headers of a DLL for x86-64, as far as the preview reads them.
 std::string SixtyFourBitDll() {
@@ -202,9 +207,9 @@ std::string PluginBytes(Plugin plugin) {
     case Plugin::SixtyFourBit:
         return SixtyFourBitDll();
     case Plugin::RefusingQuery:
-        return ReadFile(TAMSORREL_QUERY_REFUSING_PLUGIN);
+        return ReadFile(sim::ShortPath(TAMSORREL_QUERY_REFUSING_PLUGIN));
     case Plugin::RefusingLoad:
-        return ReadFile(TAMSORREL_LOAD_REFUSING_PLUGIN);
+        return ReadFile(sim::ShortPath(TAMSORREL_LOAD_REFUSING_PLUGIN));
     default:
         return ReadFile(ModDll);
     }
@@ -327,7 +332,8 @@ std::string FromThePlayersView(const std::string& out) {
 TEST(ShippedSettingsFile, ChangesNothingAgainstTheBuiltInValues) {
     const RunFolder folder = MakeRunFolder();
     const std::string shipped = Join(folder.given, "shipped"), none = Join(folder.given, "none");
-    WriteFile(Join(shipped, "Data\\SKSE\\Plugins\\tamsorrel.ini"), ReadFile(TAMSORREL_SHIPPED_INI));
+    WriteFile(Join(shipped, "Data\\SKSE\\Plugins\\tamsorrel.ini"),
+              ReadFile(sim::ShortPath(TAMSORREL_SHIPPED_INI)));
     WriteFile(Join(shipped, "TESV.exe"), "");
     WriteFile(Join(none, "TESV.exe"), "");
 
@@ -465,7 +471,7 @@ std::string Indented(const std::string& text) {
 PreviewRun RunAsTypedInCmd(const ReadmeExample& example, const std::string& capture) {
     PreviewRun run = StartAndWait("cmd.exe /c " + example.command, capture);
     if (!example.outputFile.empty()) {
-        const std::string file = Join(TAMSORREL_PREVIEW_FOLDER, example.outputFile);
+        const std::string file = Join(PreviewFolder, example.outputFile);
         run.out = ReadFile(file);
         DeleteFileA(file.c_str());
     }
@@ -473,9 +479,9 @@ PreviewRun RunAsTypedInCmd(const ReadmeExample& example, const std::string& capt
 }
 
 void RunExample(const ReadmeExample& example) {
-    std::string readmeTxt = ReadFile(Join(TAMSORREL_PREVIEW_FOLDER, "README.txt"));
+    std::string readmeTxt = ReadFile(Join(PreviewFolder, "README.txt"));
     readmeTxt.erase(std::remove(readmeTxt.begin(), readmeTxt.end(), '\r'), readmeTxt.end());
-    const std::string readmeMd = ReadFile(TAMSORREL_README);
+    const std::string readmeMd = ReadFile(sim::ShortPath(TAMSORREL_README));
     const std::vector<std::string> places{"C:\\Games", "C:\\Modding"};
     for (const std::string& place : places) {
         std::filesystem::remove_all(place);

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "UnixPaths.h"
+
 namespace {
 
 struct VersionBlock {
@@ -33,7 +35,7 @@ VersionBlock ReadVersionBlock(const char* file) {
 }
 
 TEST(VersionResource, CarriesTheProjectVersionAsNumbers) {
-    const VersionBlock block = ReadVersionBlock(TAMSORREL_DLL);
+    const VersionBlock block = ReadVersionBlock(sim::ShortPath(TAMSORREL_DLL).c_str());
     ASSERT_FALSE(block.bytes.empty()) << "no version resource in " << TAMSORREL_DLL;
     UINT size = 0;
     const auto* fixed = block.Find<VS_FIXEDFILEINFO>("\\", size);
@@ -54,7 +56,7 @@ TEST(VersionResource, CarriesTheProjectVersionAsNumbers) {
 // The texts are looked up through the translation table, as Windows' file properties do: a
 // string block that the table does not name would show nothing.
 TEST(VersionResource, NamesTheProductInTheBlockItsTranslationNames) {
-    const VersionBlock block = ReadVersionBlock(TAMSORREL_DLL);
+    const VersionBlock block = ReadVersionBlock(sim::ShortPath(TAMSORREL_DLL).c_str());
     ASSERT_FALSE(block.bytes.empty());
     UINT size = 0;
     const auto* translation = block.Find<WORD>("\\VarFileInfo\\Translation", size);
