@@ -101,8 +101,8 @@ PreviewRun StartAndWait(const std::string& commandLine, const std::string& captu
     startup.hStdError = InheritableFile(errPath);
     PROCESS_INFORMATION process{};
     PreviewRun run;
-    char before[MAX_PATH];
-    GetCurrentDirectoryA(sizeof before, before);
+    wchar_t before[MAX_PATH]; // in UTF-16, as it may lie in a folder of any language
+    GetCurrentDirectoryW(MAX_PATH, before);
     SetCurrentDirectoryA(PreviewFolder.c_str());
     std::wstring mutableLine = Wide(commandLine);
     if (CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
@@ -113,7 +113,7 @@ PreviewRun StartAndWait(const std::string& commandLine, const std::string& captu
     } else {
         ADD_FAILURE() << "cannot start " << commandLine;
     }
-    SetCurrentDirectoryA(before);
+    SetCurrentDirectoryW(before);
     CloseHandle(startup.hStdOutput);
     CloseHandle(startup.hStdError);
     run.out = ReadFile(outPath);
