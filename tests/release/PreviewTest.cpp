@@ -524,4 +524,26 @@ TEST(ReadmeExamples, WorkAsWritten) {
     }
 }
 
+// The end of scripts/build's output as README.md shows it, behind "... ends like this:": the
+// preview from its archive run on a game folder that holds an empty TESV.exe and the mod archive
+// unpacked into Data. README.md writes the game folder as a reader's own checkout has it; this
+// test's folder stands in for it.
+TEST(ReadmeExamples, BuildEndsAsShown) {
+    const std::string readmeFolder = "Z:\\home\\you\\tamsorrel\\build\\windows\\preview-game";
+    const std::string folder = FreshFolder(), game = Join(folder, "preview-game");
+    WriteFile(Join(game, "TESV.exe"), "");
+    std::filesystem::copy(ModFolder, Join(game, "Data"), std::filesystem::copy_options::recursive);
+
+    PreviewRun run = StartAndWait("tamsorrel-preview.exe \"" + game + "\"", Join(folder, "run"));
+    ASSERT_EQ(run.exitCode, 0u) << run.out << run.err;
+    for (std::size_t at = run.out.find(game); at != std::string::npos;
+         at = run.out.find(game, at + readmeFolder.size())) {
+        run.out.replace(at, game.size(), readmeFolder);
+    }
+    const std::string readme = ReadFile(sim::ShortPath(TAMSORREL_README));
+    EXPECT_EQ(run.out.substr(0, run.out.find_last_not_of('\n') + 1) + "\n",
+              BlockBehind(readme, "ends like this:\n\n"));
+    EXPECT_EQ(run.err, "");
+}
+
 } // namespace
