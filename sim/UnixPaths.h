@@ -8,6 +8,9 @@
 
 namespace sim {
 
+// UTF-8 text, such as a path of the build, as Windows' wide functions take it.
+std::wstring Utf16(const std::string& text);
+
 // The Windows path of a Unix path of the checkout.
 std::string WindowsPathOf(const std::string& unixPath);
 

@@ -42,12 +42,7 @@ struct PreviewRun {
 // Paths are UTF-8 here, as the cases write them, and UTF-16 for Windows' wide functions: a
 // folder may hold characters of any language.
 std::wstring Wide(const std::string& text) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-    return wide;
+    return sim::Utf16(text);
 }
 
 void WriteAt(const std::string& path, const std::string& bytes) {
