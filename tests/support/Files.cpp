@@ -32,6 +32,16 @@ int TestNumber() {
     return 0;
 }
 
+// Files that a test made read-only, or a program under test left so, would stop the removal.
+void MakeWritable(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
+         !ignored && it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ignored);
+    }
+}
+
 } // namespace
 
 std::string FreshFolder() {
@@ -40,6 +50,7 @@ std::string FreshFolder() {
     const std::string name = program.substr(slash + 1, program.rfind('.') - slash - 1);
     const std::filesystem::path folder =
         Join(program.substr(0, slash), "scratch\\" + name + "\\" + std::to_string(TestNumber()));
+    MakeWritable(folder);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string();
