@@ -1,5 +1,6 @@
 // The refusal rows: the game refusing at site A, through the plugin's stub, for each way a refusal
 // can end, each checked once before it is timed; and the rows of what the test bed adds to them.
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,20 +11,23 @@
 #include "AuthorForms.h"
 #include "EntryPatch.h"
 #include "GameImage.h"
+#include "LeanFloor.h"
 #include "MessageDraw.h"
 #include "NoticeText.h"
 #include "OneThreadGame.h"
 #include "PatchSites.h"
 #include "QuietGame.h"
 #include "RefusalHandler.h"
+#include "RelativeInstruction.h"
 #include "Rows.h"
 
 namespace bench {
 namespace {
 
 // Every refusal row enters the game through the benchmark's harness for one thread, without the
-// test bed's per-thread state; the game's own refusal, unpatched, through the same harness is
-// what of a row is not the plugin's.
+// test bed's per-thread state. What else of a row is the test bed's is timed in rows of its own:
+// the game's own refusal, unpatched, through the same harness, and the stand-in for the game's
+// dynamic cast, which each refusal row calls as many times as its one checked refusal did.
 
 constexpr int OverrideKey = 0x47;
 
@@ -39,7 +43,11 @@ struct RefusalCase {
     std::int32_t overrideKey = 0;
     std::vector<std::string> pool = {}; // when not empty, the template is drawn from it
     bool keyDown = false;
+    void (*stub)() = nullptr; // when set, what site A jumps to instead of the plugin's stub
 };
+
+// The casts of each row's one checked refusal.
+std::map<Id, unsigned> CastsOf;
 
 // The plugin's state for the case, and the jumps into the plugin's code linked into this program
 // written afresh: a start-up of the real DLL in between leaves its own jumps behind.
@@ -56,7 +64,10 @@ void Arm(const RefusalCase& refusal) {
         Fail("no memory for the settings of a refusal");
     }
     sim::RestoreSiteCode();
-    if (!InstallPatches(Settings.ShowMessageBox)) {
+    if (refusal.stub) {
+        sim::WriteCode(sim::SiteA, sim::RelativeInstruction(
+                                       sim::SiteA, reinterpret_cast<std::uintptr_t>(refusal.stub)));
+    } else if (!InstallPatches(Settings.ShowMessageBox)) {
         Fail("the jumps could not be written");
     }
     if (refusal.keyDown) {
@@ -84,7 +95,7 @@ std::string TextReached(const SiteAExit& exit) {
 }
 
 // One refusal is checked first, so that the path timed is the one named: where the game is
-// resumed, and with which text (any of `texts`).
+// resumed, and with which text (any of `texts`). Its casts are counted.
 Id Refusal(const std::string& name, const RefusalCase& refusal, std::uintptr_t at,
            const std::set<std::string>& texts) {
     const auto kept = std::make_shared<const RefusalCase>(refusal);
@@ -99,8 +110,11 @@ Id Refusal(const std::string& name, const RefusalCase& refusal, std::uintptr_t a
     if (exit.at != at || !texts.count(TextReached(exit))) {
         Fail("%s: resumed at %08X with '%s'", name.c_str(), exit.at, TextReached(exit).c_str());
     }
+    const unsigned casts = sim::Quiet().casts;
     Disarm(refusal);
-    return Register(std::move(benchmark));
+    const Id id = Register(std::move(benchmark));
+    CastsOf[id] = casts;
+    return id;
 }
 
 void UnpatchedGame() {
@@ -137,6 +151,14 @@ void RegisterComposedRefusals(const BenchWorld& world, RefusalIds& ids) {
     const std::size_t noticeLimit = NoticeBufferSize - 1;
     ids.defaultTemplate = Refusal("Refusal via RefusalStubA: default template", {world.held},
                                   sim::SiteABehindNotice, {notice});
+    RefusalCase lean = {world.held};
+    lean.stub = LeanRefusalStubA;
+    ids.lean = Refusal("Refusal via the lean handler (the floor): default template", lean,
+                       sim::SiteABehindNotice, {notice});
+    if (CastsOf[ids.lean] != CastsOf[ids.defaultTemplate]) {
+        Fail("the lean handler made %u casts, the plugin %u", CastsOf[ids.lean],
+             CastsOf[ids.defaultTemplate]);
+    }
     ids.longTemplate =
         Refusal(Format("Refusal: %zu-byte template, 50 placeholders", MaxSettingLength),
                 {world.held, LongTemplate()}, sim::SiteABehindNotice,
@@ -156,9 +178,33 @@ void RegisterComposedRefusals(const BenchWorld& world, RefusalIds& ids) {
         Refusal("Refusal: pool draw from 99 entries", pool, sim::SiteABehindNotice, poolTexts);
 }
 
+using CastRoutine = void*(__cdecl*)(const void*, std::int32_t, std::uintptr_t, std::uintptr_t,
+                                    std::int32_t);
+
+// The casts of the plugin's refusal with the default template, as the test bed's recording
+// routine sees them: as many as the quiet one counted in the row's checked refusal.
+std::vector<sim::CastCall> CastsOfADefaultRefusal(const InventoryEntry* entry, unsigned counted) {
+    UseDefaults();
+    sim::RestoreSiteCode();
+    sim::RestoreGameRoutines();
+    if (!InstallPatches(false)) {
+        Fail("the jumps could not be written");
+    }
+    sim::ClearCalls();
+    sim::RefuseAt(sim::SiteA, entry);
+    std::vector<sim::CastCall> casts = sim::Calls().casts;
+    sim::QuietenGameRoutines();
+    sim::RestoreSiteCode();
+    if (casts.size() != counted) {
+        Fail("a default refusal made %zu casts, and %u before", casts.size(), counted);
+    }
+    return casts;
+}
+
 } // namespace
 
-TestBedIds RegisterTestBed(const InventoryEntry* entry) {
+TestBedIds RegisterTestBed(const BenchWorld& world, const RefusalIds& refusals) {
+    const InventoryEntry* entry = world.held;
     UnpatchedGame();
     EnterThroughOneThreadHarness();
     const SiteAExit exit = RefuseAtSiteA(entry);
@@ -178,6 +224,19 @@ TestBedIds RegisterTestBed(const InventoryEntry* entry) {
     ids.perThread = Timed(
         "Game's own refusal, unpatched: test bed's harness (per-thread state)",
         [entry] { sim::RefuseAt(sim::SiteA, entry); }, UnpatchedGame);
+
+    const std::vector<sim::CastCall> casts =
+        CastsOfADefaultRefusal(entry, refusals.casts.at(refusals.defaultTemplate));
+    ids.castsPerOperation = static_cast<unsigned>(casts.size());
+    ids.casts = Timed(Format("Test bed's stand-in dynamic cast: the %zu casts of a default refusal",
+                             casts.size()),
+                      [casts] {
+                          const auto cast = reinterpret_cast<CastRoutine>(sim::DynamicCastRoutine);
+                          for (const sim::CastCall& call : casts) {
+                              DoNotOptimize(cast(call.object, call.vfDelta, call.sourceType,
+                                                 call.targetType, call.isReference));
+                          }
+                      });
     return ids;
 }
 
@@ -202,6 +261,7 @@ RefusalIds RegisterRefusals(const BenchWorld& world) {
     ids.keyUp = Refusal("Refusal: override key up (Wine's GetAsyncKeyState)", withKey,
                         sim::SiteABehindNotice,
                         {ExpandFindAndResume(std::string(Defaults.Message), WorldValues())});
+    ids.casts = CastsOf;
     return ids;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ inline constexpr std::size_t ExpansionRoom = 4096;
 
 struct RefusalIds {
     Id defaultTemplate, longTemplate, pool, sixPasses, fallback, nullEntry, overrideDown, keyUp;
+    Id lean; // the lean handler, the floor of a refusal with the default template
+    // How many times one refusal of each row calls the game's dynamic cast.
+    std::map<Id, unsigned> casts;
 };
 RefusalIds RegisterRefusals(const BenchWorld& world);
 
@@ -61,8 +65,12 @@ struct TestBedIds {
     // one-thread harness of the refusal rows, and through the test bed's, whose per-thread state
     // that harness leaves out.
     Id oneThread, perThread;
+    // The test bed's stand-in for the game's dynamic cast, called as the plugin calls it, with
+    // the arguments of every cast of a refusal with the default template.
+    Id casts;
+    unsigned castsPerOperation;
 };
-TestBedIds RegisterTestBed(const InventoryEntry* entry);
+TestBedIds RegisterTestBed(const BenchWorld& world, const RefusalIds& refusals);
 
 // ---- TextRows.cpp: the lookup, the composition, the expansion, ReplaceAll
 
@@ -70,7 +78,7 @@ Id Lookup(const std::string& name, const InventoryEntry* entry, const GameQuest*
 Id Composition(const BenchWorld& world);
 
 struct ExpansionIds {
-    Id ours, sixPasses, regex, resume, fromStart;
+    Id ours, sixPasses, regex, resume, fromStart, onePass, lean;
 };
 ExpansionIds Expansions(const std::string& label, const std::string& templateText);
 
@@ -110,7 +118,7 @@ DllFacts ReadDll();
 struct Registered {
     RefusalIds refusals;
     TestBedIds testBed;
-    Id lookup, largeLookup, composed;
+    Id lookup, lookupAllBitsSet, largeLookup, composed;
     ExpansionIds defaultExpansion, longExpansion;
     ScalingIds scaling;
     StartUpIds startUps;

@@ -12,13 +12,29 @@
 namespace bench {
 namespace {
 
-// A refusal row less the game's own refusal through the same harness: what the plugin adds.
+// One call of the test bed's stand-in for the game's dynamic cast.
+double StandInCast(const Registered& ids) {
+    return Of(ids.testBed.casts).median / ids.testBed.castsPerOperation;
+}
+
+// What of a refusal row is the test bed's: the game's own refusal through the same harness, and
+// the stand-in cast as many times as the row's refusal calls it.
+double TestBedShare(const Registered& ids, Id refusal) {
+    return Of(ids.testBed.oneThread).median + ids.refusals.casts.at(refusal) * StandInCast(ids);
+}
+
+// What the plugin (or the lean handler) does of a refusal: the row less the test bed's share.
 double PluginShare(const Registered& ids, Id refusal) {
-    return Of(refusal).median - Of(ids.testBed.oneThread).median;
+    return Of(refusal).median - TestBedShare(ids, refusal);
 }
 
 double ComposedOverFallback(const Registered& ids) {
     return PluginShare(ids, ids.refusals.defaultTemplate) / PluginShare(ids, ids.refusals.fallback);
+}
+
+// The plugin's default refusal against the lean handler's, both without the test bed's share.
+double RefusalOverFloor(const Registered& ids) {
+    return PluginShare(ids, ids.refusals.defaultTemplate) / PluginShare(ids, ids.refusals.lean);
 }
 
 // How many times faster ExpandTemplate is than another form.
@@ -26,32 +42,44 @@ double Speedup(const ExpansionIds& ids, Id other) {
     return Of(other).median / Of(ids.ours).median;
 }
 
+// How many times the lean reference pass's time ExpandTemplate takes.
+double OverFloor(const ExpansionIds& ids) {
+    return Of(ids.ours).median / Of(ids.lean).median;
+}
+
 void PrintExpansionRatios(const Registered& ids) {
     const std::string longLabel = Format("%zu bytes/50 placeholders", MaxSettingLength);
     for (const auto& [label, expansion] :
          {std::pair{std::string("default template"), ids.defaultExpansion},
           std::pair{longLabel, ids.longExpansion}}) {
-        std::printf("  ExpandTemplate, %s: %.2fx over find and resume, %.2fx over find from start "
-                    "after each replace, %.2fx over its own six passes, %.1fx over "
+        std::printf("  ExpandTemplate, %s: %.2fx the time of the lean reference pass; %.2fx over "
+                    "the author's one pass, %.2fx over find and resume, %.2fx over find from "
+                    "start after each replace, %.2fx over its own six passes, %.1fx over "
                     "std::regex_replace\n",
-                    label.c_str(), Speedup(expansion, expansion.resume),
-                    Speedup(expansion, expansion.fromStart),
+                    label.c_str(), OverFloor(expansion), Speedup(expansion, expansion.onePass),
+                    Speedup(expansion, expansion.resume), Speedup(expansion, expansion.fromStart),
                     Speedup(expansion, expansion.sixPasses), Speedup(expansion, expansion.regex));
     }
 }
 
 void PrintRefusalRatios(const Registered& ids) {
     const RefusalIds& r = ids.refusals;
-    std::printf("  The plugin's share of a refusal, the row less the game's own refusal (%s):\n",
+    std::printf("  The test bed's stand-in dynamic cast: %s per cast (its row over %u casts)\n",
+                FormatTime(StandInCast(ids)).c_str(), ids.testBed.castsPerOperation);
+    std::printf("  The plugin's share of a refusal, the row less the game's own refusal (%s) and "
+                "the row's casts of the stand-in:\n",
                 FormatTime(Of(ids.testBed.oneThread).median).c_str());
-    for (Id id : {r.defaultTemplate, r.longTemplate, r.pool, r.sixPasses, r.fallback, r.nullEntry,
-                  r.overrideDown, r.keyUp}) {
-        std::printf("    %-56s %10s\n", Of(id).name.c_str(),
+    for (Id id : {r.defaultTemplate, r.lean, r.longTemplate, r.pool, r.sixPasses, r.fallback,
+                  r.nullEntry, r.overrideDown, r.keyUp}) {
+        std::printf("    %-60s %2u casts %10s\n", Of(id).name.c_str(), r.casts.at(id),
                     FormatTime(PluginShare(ids, id)).c_str());
     }
     std::printf("  Refusal, default template against a refusal that finds no quest: %.2fx (the "
                 "plugin's shares), %.2fx (the rows)\n",
                 ComposedOverFallback(ids), Of(r.defaultTemplate).median / Of(r.fallback).median);
+    std::printf("  Refusal, default template against the lean handler's: %.2fx (the shares), "
+                "%.2fx (the rows)\n",
+                RefusalOverFloor(ids), Of(r.defaultTemplate).median / Of(r.lean).median);
     std::printf(
         "  The test bed's per-thread state: %s per refusal (the game's own refusal through "
         "its harness, less through the one-thread harness)\n",
@@ -94,6 +122,11 @@ std::string FrameShare(const Result& result) {
 }
 
 int Goals = 0, Missed = 0;
+
+// Composing the notice against finding that no quest holds the item, both without the test bed's
+// share: the one's walk finds the quest, names the item and expands the template, the other's
+// walk finds none.
+constexpr double ComposedOverFallbackLimit = 8;
 
 void Goal(bool met, const std::string& goal, const std::string& figure, const char* reason) {
     ++Goals;
@@ -138,13 +171,28 @@ void CheckSpeedGoals(const Registered& ids) {
     const char* slower =
         "ExpandTemplate has slowed down, or the machine was busy during its repetitions (see CV)";
     const RefusalIds& r = ids.refusals;
-    Goal(ComposedOverFallback(ids) <= 4,
-         "a refusal with the default template at most 4x one that finds no quest, the plugin's "
-         "shares",
+    Goal(ComposedOverFallback(ids) <= ComposedOverFallbackLimit,
+         Format("a refusal with the default template at most %.0fx one that finds no quest, the "
+                "plugin's shares",
+                ComposedOverFallbackLimit),
          Format("%.2fx (%s against %s)", ComposedOverFallback(ids),
                 FormatTime(PluginShare(ids, r.defaultTemplate)).c_str(),
                 FormatTime(PluginShare(ids, r.fallback)).c_str()),
          "composing the notice has slowed down, or the machine was busy (see CV)");
+    Goal(RefusalOverFloor(ids) <= 1.3,
+         "a refusal with the default template at most 1.3x the lean handler's, the shares",
+         Format("%.2fx (%s against %s)", RefusalOverFloor(ids),
+                FormatTime(PluginShare(ids, r.defaultTemplate)).c_str(),
+                FormatTime(PluginShare(ids, r.lean)).c_str()),
+         "the plugin's refusal has slowed down against the floor, or the machine was busy (see "
+         "CV)");
+    const double defaultOverFloor = OverFloor(ids.defaultExpansion);
+    const double longOverFloor = OverFloor(ids.longExpansion);
+    Goal(std::max(defaultOverFloor, longOverFloor) <= 1.2,
+         Format("expansion at most 1.2x the lean reference pass, default template and %zu "
+                "bytes/50 placeholders",
+                MaxSettingLength),
+         Format("%.2fx and %.2fx", defaultOverFloor, longOverFloor), slower);
     const double defaultOverResume = Speedup(ids.defaultExpansion, ids.defaultExpansion.resume);
     Goal(defaultOverResume >= 1.5,
          "expansion at least 1.5x find and resume + replace, default template",
@@ -188,8 +236,9 @@ void PrintRatios(const Registered& ids) {
     PrintRefusalRatios(ids);
     PrintScalingRatios(ids.scaling);
     std::printf("  FindOwningQuest, 100 lists/1,000 instances against the realistic entry: "
-                "%.1fx\n",
-                Of(ids.largeLookup).median / Of(ids.lookup).median);
+                "%.1fx; every presence bit set against the realistic entry: %.1fx\n",
+                Of(ids.largeLookup).median / Of(ids.lookup).median,
+                Of(ids.lookupAllBitsSet).median / Of(ids.lookup).median);
     std::printf("  LoadSettings, full file against none: %.1fx\n",
                 Of(ids.startUps.settingsFull).median / Of(ids.startUps.settingsNone).median);
     std::printf("  Start-up, shipped settings file against none: %.1fx\n",
@@ -220,7 +269,7 @@ void CheckGoals(const Registered& ids, const DllFacts& dll) {
     CheckAllocationGoals(ids);
     CheckSpeedGoals(ids);
     CheckScalingGoal(ids.scaling);
-    Goal(dll.size <= 32 * 1024, "DLL at most 32 KB (32,768 bytes)", Format("%ju bytes", dll.size),
+    Goal(dll.size <= 24 * 1024, "DLL at most 24 KB (24,576 bytes)", Format("%ju bytes", dll.size),
          "the DLL has grown; the parts above show what each part brings");
     std::printf("%d of %d goals missed\n", Missed, Goals);
 }

@@ -10,6 +10,7 @@
 #include "Allocations.h"
 #include "AuthorForms.h"
 #include "ComposeNotice.h"
+#include "LeanFloor.h"
 #include "NoticeText.h"
 #include "OwningQuest.h"
 #include "RefusalHandler.h"
@@ -51,6 +52,16 @@ void CheckExpansions(const std::string& label, const std::string& text,
     }
     if (ExpandFindAndResume(text, values) != ours || ExpandFromStart(text, values) != ours) {
         Fail("%s: find and replace gave another text than ExpandTemplate", label.c_str());
+    }
+    std::string onePass;
+    ExpandInOnePass(text, values, onePass);
+    if (onePass != ours) {
+        Fail("%s: the author's one pass gave another text than ExpandTemplate", label.c_str());
+    }
+    char lean[ExpansionRoom];
+    const std::size_t written = LeanExpand(text, view, lean, sizeof lean);
+    if (written == LeanHandsOver || std::string(lean, written) != ours) {
+        Fail("%s: the lean pass gave another text than ExpandTemplate", label.c_str());
     }
 }
 
@@ -110,12 +121,25 @@ ExpansionIds Expansions(const std::string& label, const std::string& templateTex
     ExpansionIds ids;
     ids.ours = Timed(label + ": ExpandTemplate (one read)",
                      [text, view] { ExpandInto<ExpandTemplate>(*text, *view); });
+    ids.lean = Timed(label + ": lean reference pass (the floor)", [text, view] {
+        char out[ExpansionRoom];
+        DoNotOptimize(LeanExpand(*text, *view, out, sizeof out));
+        DoNotOptimize(out);
+    });
     ids.sixPasses = Timed(label + ": the six passes (ReplaceAll)",
                           [text, view] { ExpandInto<ExpandInSixPasses>(*text, *view); });
     ids.regex = Timed(label + ": std::regex_replace",
                       [text, passes] { DoNotOptimize(ExpandWithRegex(*text, *passes)); });
     ids.resume = Timed(label + ": find and resume + replace",
                        [text, values] { DoNotOptimize(ExpandFindAndResume(*text, *values)); });
+    // The author's string is reserved once and reused by every expansion.
+    const auto reused = std::make_shared<std::string>();
+    reused->reserve(ExpansionRoom);
+    ids.onePass =
+        Timed(label + ": one pass, reserved std::string + memchr", [text, values, reused] {
+            ExpandInOnePass(*text, *values, *reused);
+            DoNotOptimize(*reused);
+        });
     ids.fromStart = Timed(label + ": find from start after each replace",
                           [text, values] { DoNotOptimize(ExpandFromStart(*text, *values)); });
     return ids;

@@ -84,8 +84,10 @@ void ParseOptions(int argc, char** argv) {
 Registered RegisterAll(const BenchWorld& world, const std::string& dll) {
     Registered ids;
     ids.refusals = RegisterRefusals(world);
-    ids.testBed = RegisterTestBed(world.held);
+    ids.testBed = RegisterTestBed(world, ids.refusals);
     ids.lookup = Lookup("FindOwningQuest: realistic entry", world.held, world.owner);
+    ids.lookupAllBitsSet = Lookup("FindOwningQuest: realistic entry, every presence bit set",
+                                  world.heldAllBitsSet, world.owner);
     ids.largeLookup =
         Lookup("FindOwningQuest: 100 lists, 1,000 alias instances", world.large, world.owner);
     ids.composed = Composition(world);
