@@ -36,9 +36,27 @@ void CopyBytes(char* out, const char* bytes, std::size_t size) {
     }
 }
 
+std::uint32_t FourBytesAt(const char* bytes) {
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Whether the placeholder begins at `at`, with left bytes from there to the end of the text. The
+// shortest placeholder has four bytes: they are compared four at a time, the last four perhaps
+// overlapping the ones before, with no call for a placeholder that the first bytes already told.
 bool Begins(const char* at, std::size_t left, std::string_view placeholder) {
-    return left >= placeholder.size() &&
-           std::memcmp(at, placeholder.data(), placeholder.size()) == 0;
+    static_assert(LineBreakPlaceholder.size() == sizeof(std::uint32_t));
+    if (left < placeholder.size()) {
+        return false;
+    }
+    const std::size_t last = placeholder.size() - sizeof(std::uint32_t);
+    for (std::size_t i = 0; i < last; i += sizeof(std::uint32_t)) {
+        if (FourBytesAt(at + i) != FourBytesAt(placeholder.data() + i)) {
+            return false;
+        }
+    }
+    return FourBytesAt(at + last) == FourBytesAt(placeholder.data() + last);
 }
 
 // The placeholder that begins at the "{" at `at`, with left bytes from there to the end of the
@@ -92,9 +110,12 @@ bool HoldsBrace(BracedValues& values, const Insertions& insertions, std::size_t 
     const unsigned bit = 1u << placeholder;
     if (!(values.known & bit)) {
         values.known |= bit;
-        const std::string_view text = insertions.texts[placeholder];
-        if (std::memchr(text.data(), '{', text.size())) {
-            values.braced |= bit;
+        // A name is a few bytes: a loop of its own costs less than the call of memchr.
+        for (const char c : insertions.texts[placeholder]) {
+            if (c == '{') {
+                values.braced |= bit;
+                break;
+            }
         }
     }
     return values.braced & bit;
@@ -107,23 +128,46 @@ constexpr std::size_t TakeSixPasses = SIZE_MAX;
 // with "{" and ends with "}", with neither in between, so they can only where a value brings a
 // "{" in, or where a "{" that starts no placeholder is followed, up to the next "{", by the
 // beginning of one and then by a placeholder whose value could finish it (a line feed finishes
-// none). Once the room is full behind a placeholder, nothing further on can change what is
-// written: a placeholder that the passes could make reaches back no further than such a "{".
+// none). Once the room is full and no such "{" is pending, nothing further on can change what is
+// written: a placeholder that the passes could make reaches back no further than its own "{".
+// The text and the values are copied byte by byte, as they are read: they are a few bytes at a
+// time, for which a call of the C runtime costs more than the copy.
 std::size_t ExpandInOnePass(std::string_view text, const Insertions& insertions, char* out,
                             std::size_t limit) {
-    Bounded to{out, limit, 0};
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    char* to = out;
+    char* const full = out + limit;
     BracedValues braced;
-    const char* copied = text.data();
-    const char* const end = copied + text.size();
     const char* strayBrace = nullptr; // the last "{", when it starts no placeholder
-    for (const char* at = copied; at < end; ++at) {
-        at = static_cast<const char*>(std::memchr(at, '{', static_cast<std::size_t>(end - at)));
-        if (!at) {
-            break;
+    for (;;) {
+        // The text up to the next "{", as much of it as there is room for.
+        const std::size_t room = static_cast<std::size_t>(full - to);
+        const char* const stop = static_cast<std::size_t>(end - at) < room ? end : at + room;
+        while (at != stop && *at != '{') {
+            *to++ = *at++;
+        }
+        if (at == end) {
+            return static_cast<std::size_t>(to - out);
+        }
+        if (*at != '{') {
+            // The room is full: only a pending "{" could still change what is written.
+            if (!strayBrace) {
+                return limit;
+            }
+            while (at != end && *at != '{') {
+                ++at;
+            }
+            if (at == end) {
+                return limit;
+            }
         }
         const std::size_t placeholder = PlaceholderAt(at, static_cast<std::size_t>(end - at));
         if (placeholder == NoPlaceholder) {
-            strayBrace = at;
+            strayBrace = at++;
+            if (to != full) {
+                *to++ = '{';
+            }
             continue;
         }
         if (placeholder != LineBreak &&
@@ -132,17 +176,20 @@ std::size_t ExpandInOnePass(std::string_view text, const Insertions& insertions,
              HoldsBrace(braced, insertions, placeholder))) {
             return TakeSixPasses;
         }
-        Append(to, copied, static_cast<std::size_t>(at - copied));
-        Append(to, insertions.texts[placeholder].data(), insertions.texts[placeholder].size());
-        if (to.written == limit) {
+        strayBrace = nullptr;
+        const std::string_view value = insertions.texts[placeholder];
+        const std::size_t taken = value.size() < static_cast<std::size_t>(full - to)
+                                      ? value.size()
+                                      : static_cast<std::size_t>(full - to);
+        for (std::size_t i = 0; i < taken; ++i) {
+            to[i] = value[i];
+        }
+        to += taken;
+        if (to == full) {
             return limit;
         }
-        copied = at + Placeholders[placeholder].size();
-        at = copied - 1;
-        strayBrace = nullptr;
+        at += Placeholders[placeholder].size();
     }
-    Append(to, copied, static_cast<std::size_t>(end - copied));
-    return to.written;
 }
 
 bool LiesIn(std::string_view part, std::string_view text) {
