@@ -55,8 +55,8 @@ RefusalText GetRefusalText(const InventoryEntry* entry) noexcept {
     if (!quest) {
         return {fallback, 0};
     }
-    // Composed straight into the buffer, as strncpy would copy it there: zeros behind a shorter
-    // text, and the buffer's last byte never written.
+    // Composed straight into the buffer, cut to the buffer's room less its last byte, which is
+    // never written: a text that fills the room ends in it.
     const std::size_t index = TakeNoticeBuffer();
     char* notice = NoticeBuffers[index];
     const bool composed = ComposeNotice(entry->form, quest, notice, NoticeBufferSize - 1);

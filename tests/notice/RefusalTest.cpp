@@ -36,7 +36,7 @@ std::string Digits(std::size_t length) {
 }
 
 // What an earlier refusal left in every buffer of the ring: a notice as long as one can be, so
-// that a shorter one written over it shows whether zeros follow it.
+// that a shorter one written over it shows where it ends.
 const std::string PreviousNotice = Digits(NoticeBufferSize - 1);
 
 // A buffer's 600 bytes as they are now.
@@ -44,9 +44,13 @@ std::string BufferBytes(const char* buffer) {
     return std::string(buffer, NoticeBufferSize);
 }
 
-// A text of the buffer's own: its bytes, then zeros up to and including the buffer's last byte.
+// A text written over the previous notice: its bytes and a zero, then what the buffer held behind
+// them, which the game never reads, up to the buffer's last byte, which stays zero.
 std::string AsTheBufferHoldsIt(const std::string& text) {
-    return text + std::string(NoticeBufferSize - text.size(), '\0');
+    if (text.size() + 1 >= NoticeBufferSize) {
+        return text + '\0';
+    }
+    return text + '\0' + PreviousNotice.substr(text.size() + 1) + '\0';
 }
 
 // The ring's buffer at an address, or -1 when the address is none of them.
@@ -263,9 +267,8 @@ const char* LastNoticeBuffer() {
     return buffer;
 }
 
-// Every buffer held a 599-byte notice before: a shorter one is followed by zeros up to byte 599,
-// as strncpy leaves them.
-TEST_F(Refusal, CopiesAtMost599CharactersAndZerosTheBufferBehindAShorterText) {
+// Every buffer held a 599-byte notice before: a shorter one ends in a zero written behind it.
+TEST_F(Refusal, CopiesAtMost599CharactersAndEndsAShorterTextWithAZero) {
     Install(false);
     Settings.Message = "{item name}";
     for (const std::size_t length : {599u, 600u, 601u, 1000u}) {
