@@ -9,7 +9,6 @@
 
 extern "C" {
 char NoticeBuffers[NoticeBufferCount][NoticeBufferSize];
-bool OverrideActive;
 }
 
 namespace {
@@ -41,13 +40,13 @@ void HandOver(std::size_t index) {
 
 } // namespace
 
+// The decision travels in EDX only: a flag in memory, written by every game thread on every
+// refusal, would be one cache line that they all share, and nothing would read it.
 RefusalText GetRefusalText(const InventoryEntry* entry) noexcept {
-    OverrideActive = false;
     const char* fallback = Settings.FallbackMessage.c_str();
 
     const std::int32_t key = Settings.QuestItemOverrideKey;
     if (key != 0 && (GetAsyncKeyState(key) & KeyIsDown)) {
-        OverrideActive = true;
         return {fallback, 1};
     }
 

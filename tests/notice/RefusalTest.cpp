@@ -139,8 +139,6 @@ class Refusal : public testing::Test {
         for (char* buffer : NoticeBuffers) {
             std::memcpy(buffer, AsTheBufferHoldsIt(PreviousNotice).data(), NoticeBufferSize);
         }
-        // Left set by an imagined earlier refusal: every refusal must clear it first.
-        OverrideActive = true;
         savedWord = MessageBoxWord;
     }
     void TearDown() override {
@@ -217,7 +215,6 @@ TEST_P(OneRefusal, ResumesTheGameWithTheTextAndItsRegisters) {
     EXPECT_EQ(resumed.at, c.overridden ? site.overridePoint : site.behindNotice);
     ExpectSiteRegisters(resumed, site, entry);
     EXPECT_EQ(resumed.esp, resumed.espAtSite);
-    EXPECT_EQ(OverrideActive, c.overridden);
     EXPECT_EQ(sim::KeysAsked(), c.key ? std::vector<int>{c.key} : std::vector<int>{});
 
     if (c.overridden) {
@@ -297,11 +294,9 @@ TEST_F(Refusal, EachRefusalDecidesTheOverrideAfreshAndOnlyAQuestRewritesTheBuffe
 
     sim::SetKeyDown(OverrideKey, true);
     EXPECT_EQ(sim::RefuseAt(sim::SiteA, entry).at, sim::SiteAOverride);
-    EXPECT_TRUE(OverrideActive);
 
     sim::SetKeyDown(OverrideKey, false);
     EXPECT_EQ(sim::RefuseAt(sim::SiteB, entry).at, sim::SiteBBehindNotice);
-    EXPECT_FALSE(OverrideActive);
     EXPECT_STREQ(LastNoticeBuffer(), Composed);
 
     // Neither a fallback nor an override refusal touches a buffer of the ring.
@@ -310,7 +305,6 @@ TEST_F(Refusal, EachRefusalDecidesTheOverrideAfreshAndOnlyAQuestRewritesTheBuffe
     EXPECT_EQ(sim::RefuseAt(sim::SiteB, nullptr).at, sim::SiteBBehindNotice);
     sim::SetKeyDown(OverrideKey, true);
     EXPECT_EQ(sim::RefuseAt(sim::SiteB, entry).at, sim::SiteBOverride);
-    EXPECT_TRUE(OverrideActive);
     EXPECT_TRUE(RingBytes() == ring);
 
     ASSERT_EQ(sim::Calls().notices.size(), 3u);
