@@ -121,6 +121,41 @@ bool HoldsBrace(BracedValues& values, const Insertions& insertions, std::size_t 
     return values.braced & bit;
 }
 
+// Room from `to` up to `full`, filled from its start.
+struct Room {
+    char* to;
+    char* const full;
+};
+
+// As many of the bytes as the room holds, copied one by one: a value or a run of the template
+// between placeholders is a few bytes, for which a call of the C runtime costs more than the copy.
+void CopyIn(Room& room, std::string_view bytes) {
+    const std::size_t left = static_cast<std::size_t>(room.full - room.to);
+    const std::size_t taken = bytes.size() < left ? bytes.size() : left;
+    for (std::size_t i = 0; i < taken; ++i) {
+        room.to[i] = bytes[i];
+    }
+    room.to += taken;
+}
+
+// The template's text from `at` up to its next "{" or its end, copied in as far as the room
+// holds; where the copy stopped.
+const char* CopyUpToBrace(Room& room, const char* at, const char* end) {
+    const std::size_t left = static_cast<std::size_t>(room.full - room.to);
+    const char* const stop = static_cast<std::size_t>(end - at) < left ? end : at + left;
+    while (at != stop && *at != '{') {
+        *room.to++ = *at++;
+    }
+    return at;
+}
+
+const char* NextBrace(const char* at, const char* end) {
+    while (at != end && *at != '{') {
+        ++at;
+    }
+    return at;
+}
+
 constexpr std::size_t TakeSixPasses = SIZE_MAX;
 
 // The one forward read of ExpandTemplate: the number of bytes written, or TakeSixPasses where the
@@ -130,44 +165,26 @@ constexpr std::size_t TakeSixPasses = SIZE_MAX;
 // beginning of one and then by a placeholder whose value could finish it (a line feed finishes
 // none). Once the room is full and no such "{" is pending, nothing further on can change what is
 // written: a placeholder that the passes could make reaches back no further than its own "{".
-// The text and the values are copied byte by byte, as they are read: they are a few bytes at a
-// time, for which a call of the C runtime costs more than the copy.
 std::size_t ExpandInOnePass(std::string_view text, const Insertions& insertions, char* out,
                             std::size_t limit) {
+    Room room{out, out + limit};
+    BracedValues braced;
     const char* at = text.data();
     const char* const end = at + text.size();
-    char* to = out;
-    char* const full = out + limit;
-    BracedValues braced;
     const char* strayBrace = nullptr; // the last "{", when it starts no placeholder
     for (;;) {
-        // The text up to the next "{", as much of it as there is room for.
-        const std::size_t room = static_cast<std::size_t>(full - to);
-        const char* const stop = static_cast<std::size_t>(end - at) < room ? end : at + room;
-        while (at != stop && *at != '{') {
-            *to++ = *at++;
+        at = CopyUpToBrace(room, at, end);
+        if (at != end && *at != '{') {
+            // The room is full: only a pending "{" could still change what is written.
+            at = strayBrace ? NextBrace(at, end) : end;
         }
         if (at == end) {
-            return static_cast<std::size_t>(to - out);
-        }
-        if (*at != '{') {
-            // The room is full: only a pending "{" could still change what is written.
-            if (!strayBrace) {
-                return limit;
-            }
-            while (at != end && *at != '{') {
-                ++at;
-            }
-            if (at == end) {
-                return limit;
-            }
+            return static_cast<std::size_t>(room.to - out);
         }
         const std::size_t placeholder = PlaceholderAt(at, static_cast<std::size_t>(end - at));
         if (placeholder == NoPlaceholder) {
-            strayBrace = at++;
-            if (to != full) {
-                *to++ = '{';
-            }
+            strayBrace = at;
+            CopyIn(room, {at++, 1});
             continue;
         }
         if (placeholder != LineBreak &&
@@ -177,15 +194,8 @@ std::size_t ExpandInOnePass(std::string_view text, const Insertions& insertions,
             return TakeSixPasses;
         }
         strayBrace = nullptr;
-        const std::string_view value = insertions.texts[placeholder];
-        const std::size_t taken = value.size() < static_cast<std::size_t>(full - to)
-                                      ? value.size()
-                                      : static_cast<std::size_t>(full - to);
-        for (std::size_t i = 0; i < taken; ++i) {
-            to[i] = value[i];
-        }
-        to += taken;
-        if (to == full) {
+        CopyIn(room, insertions.texts[placeholder]);
+        if (room.to == room.full) {
             return limit;
         }
         at += Placeholders[placeholder].size();
