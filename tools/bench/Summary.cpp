@@ -125,8 +125,10 @@ int Goals = 0, Missed = 0;
 
 // Composing the notice against finding that no quest holds the item, both without the test bed's
 // share: the one's walk finds the quest, names the item and expands the template, the other's
-// walk finds none.
-constexpr double ComposedOverFallbackLimit = 8;
+// walk finds none. The plugin's own part of the latter is a few nanoseconds, so the ratio moves
+// with the walk as much as with the composition; the goal against the lean handler is the one
+// that holds the composition to the floor.
+constexpr double ComposedOverFallbackLimit = 20;
 
 void Goal(bool met, const std::string& goal, const std::string& figure, const char* reason) {
     ++Goals;
