@@ -128,7 +128,8 @@ struct Room {
 };
 
 // As many of the bytes as the room holds, copied one by one: a value or a run of the template
-// between placeholders is a few bytes, for which a call of the C runtime costs more than the copy.
+// between placeholders is a few bytes, which a plain loop copies sooner than a call of the C
+// runtime or a string instruction.
 void CopyIn(Room& room, std::string_view bytes) {
     const std::size_t left = static_cast<std::size_t>(room.full - room.to);
     const std::size_t taken = bytes.size() < left ? bytes.size() : left;
