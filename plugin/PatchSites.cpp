@@ -7,7 +7,7 @@
 #include "DebugLog.h"
 #include "GameAddresses.h"
 #include "GameMemory.h"
-#include "HookStubs.h"
+#include "PatchTable.h"
 
 namespace {
 

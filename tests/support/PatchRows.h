@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "HookStubs.h"
+#include "PatchTable.h"
 #include "PatchSites.h"
 #include "WindowsDoubles.h"
 
