@@ -8,8 +8,8 @@
 
 #include <array>
 
-#include "PatchTable.h"
 #include "PatchSites.h"
+#include "PatchTable.h"
 #include "WindowsDoubles.h"
 
 namespace testing_plugin {
