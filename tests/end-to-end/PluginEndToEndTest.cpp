@@ -23,7 +23,9 @@ namespace {
 
 using namespace testing_plugin;
 using testing_run::InFile;
+using testing_settings::FlagShown;
 using testing_settings::SettingsBlock;
+using testing_settings::Values;
 
 // The settings block of the built-in settings, as the log file holds it.
 const std::string DefaultSettingsBlock = InFile(SettingsBlock());
@@ -41,12 +43,13 @@ std::string AuthorSettings(bool messageBox) {
 }
 
 std::string AuthorSettingsBlock(bool messageBox) {
-    return InFile(SettingsBlock({.message = "{item name} ({item formid}) belongs to {quest name} "
-                                            "[{quest editorid} {quest formid}]",
-                                 .fallbackMessage = "Not yours to drop",
-                                 .questItemOverrideKey = "0x51",
-                                 .detailedLog = true,
-                                 .showMessageBox = messageBox}));
+    return InFile(SettingsBlock({.main = Values({{"Message", "{item name} ({item formid}) belongs "
+                                                             "to {quest name} [{quest editorid} "
+                                                             "{quest formid}]"},
+                                                 {"FallbackMessage", "Not yours to drop"},
+                                                 {"QuestItemOverrideKey", "0x51"},
+                                                 {"DetailedLog", "1"},
+                                                 {"ShowMessageBox", FlagShown(messageBox)}})}));
 }
 
 std::vector<Bytes> SiteCode() {

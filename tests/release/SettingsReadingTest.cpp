@@ -14,6 +14,7 @@
 
 #include "Files.h"
 #include "GameFolder.h"
+#include "HeldValues.h"
 #include "PluginHost.h"
 #include "ReaderView.h"
 #include "Settings.h"
@@ -59,13 +60,7 @@ std::vector<std::string> PoolOf(const PluginReading& reading) {
 // The lines that the plugin logs for a reading, as the reliability tests expect them.
 std::string BlockOf(const PluginReading& reading) {
     return testing_settings::ExpectedSettingsLines(
-        {.message = reading.Message,
-         .fallbackMessage = reading.FallbackMessage,
-         .questItemOverrideKey = reading.QuestItemOverrideKey,
-         .detailedLog = reading.DetailedLog,
-         .showMessageBox = reading.ShowMessageBox,
-         .pickRandomMessage = reading.PickRandomMessage,
-         .pool = PoolOf(reading)});
+        {.main = testing_settings::ValuesHeldBy(reading), .pool = PoolOf(reading)});
 }
 
 bool HasUtf8Mark(const std::string& bytes) {

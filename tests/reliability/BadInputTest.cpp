@@ -121,17 +121,17 @@ TEST_P(HostileSettings, KeepTheGameRunningWithBoundedTextsAndTheFileUntouched) {
     for (const sim::MessageBoxCall& call : calls.messageBoxes) {
         shown.push_back(call.arguments[0]);
     }
-    EXPECT_EQ(calls.notices.size(), view.showMessageBox ? 0u : 2u);
-    EXPECT_EQ(calls.messageBoxes.size(), view.showMessageBox ? 2u : 0u);
+    EXPECT_EQ(calls.notices.size(), view.On("ShowMessageBox") ? 0u : 2u);
+    EXPECT_EQ(calls.messageBoxes.size(), view.On("ShowMessageBox") ? 2u : 0u);
     for (const std::uintptr_t text : shown) {
         EXPECT_LE(TextAt(text).size(), 599u);
         // A template without placeholders reaches the game as written.
-        if (!view.pickRandomMessage && view.message.find('{') == std::string::npos) {
-            EXPECT_EQ(TextAt(text), view.message);
+        if (!view.On("PickRandomMessage") && view["Message"].find('{') == std::string::npos) {
+            EXPECT_EQ(TextAt(text), view["Message"]);
         }
     }
 
-    const std::string detail = view.detailedLog ? std::string(HeldItemDetail) + "\n" : "";
+    const std::string detail = view.On("DetailedLog") ? std::string(HeldItemDetail) + "\n" : "";
     EXPECT_TRUE(Log() == InFile("query\nload\n" + ExpectedSettingsLines(view) + "done\n\n" +
                                 detail + detail))
         << "expected the settings block of\n"

@@ -28,7 +28,9 @@ namespace {
 
 using namespace reliability;
 using namespace testing_run;
+using testing_settings::FlagShown;
 using testing_settings::SettingsBlock;
+using testing_settings::Values;
 using namespace testing_plugin;
 using namespace testing_files;
 
@@ -36,7 +38,8 @@ constexpr const char* Composed = "Golden Claw locked by: The Golden Claw";
 
 // The settings of Settings(messageBox) as the settings block shows them.
 std::string SettingsBlockOf(bool messageBox) {
-    return SettingsBlock({.detailedLog = true, .showMessageBox = messageBox});
+    return SettingsBlock(
+        {.main = Values({{"DetailedLog", "1"}, {"ShowMessageBox", FlagShown(messageBox)}})});
 }
 
 std::string Settings(bool messageBox) {

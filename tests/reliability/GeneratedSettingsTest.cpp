@@ -72,13 +72,14 @@ void ExpectTheGameGoesOn(const FileRun& run) {
 
 // The plugin holds and logs what the reader read, with random choice off for an empty pool.
 void ExpectWhatTheReaderRead(const FileRun& run, const StoredSettings& view) {
-    const std::string detail = view.detailedLog ? std::string(HeldItemDetail) + "\n" : "";
+    const std::string detail = view.On("DetailedLog") ? std::string(HeldItemDetail) + "\n" : "";
     EXPECT_TRUE(run.printed == ExpectedSettingsLines(view) + detail + detail)
         << "printed:\n"
         << run.printed << "expected:\n"
         << ExpectedSettingsLines(view);
     StoredSettings stored = view;
-    stored.pickRandomMessage = view.pickRandomMessage && !view.pool.empty();
+    stored.main["PickRandomMessage"] =
+        FlagShown(view.On("PickRandomMessage") && !view.pool.empty());
     EXPECT_EQ(run.held, stored);
 }
 
@@ -87,11 +88,11 @@ struct Reached {
     int message = 0, detail = 0, messageBox = 0, pool = 0, key = 0;
 
     void Count(const StoredSettings& view) {
-        message += view.message != BuiltInMessage;
-        detail += view.detailedLog;
-        messageBox += view.showMessageBox;
+        message += view["Message"] != StoredSettings{}["Message"];
+        detail += view.On("DetailedLog");
+        messageBox += view.On("ShowMessageBox");
         pool += !view.pool.empty();
-        key += view.questItemOverrideKey != 0;
+        key += view["QuestItemOverrideKey"] != KeyCodeShown(0);
     }
 };
 

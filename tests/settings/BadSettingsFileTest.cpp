@@ -61,7 +61,8 @@ std::vector<BadFile> BadFiles() {
         {.name = "BinaryGarbage", .bytes = Garbage(256 * 1024, 1)},
         {.name = "SectionsInsideGarbage",
          .bytes = Garbage(64 * 1024, 2) + SettingsAfterGarbage + Garbage(4096, 3) + "\r\n",
-         .read = StoredSettings{.message = "after garbage", .detailedLog = true},
+         .read =
+             StoredSettings{.main = Values({{"Message", "after garbage"}, {"DetailedLog", "1"}})},
          .poolOfGarbage = true},
         // Read as UTF-16, the settings behind the garbage are characters of no section.
         {.name = "Utf16MarkThenGarbage",
@@ -79,11 +80,11 @@ std::vector<BadFile> BadFiles() {
                   "]\r\nMessage01=in a section with a name of 100 KB\r\n" +
                   "[Random Messages]\r\nMessage01=" + line100k + "\r\nMessage02=short\r\n",
          // The key's first 599 digits are far beyond the largest code.
-         .read = StoredSettings{.message = x599,
-                                .fallbackMessage = x599,
-                                .questItemOverrideKey = 2147483647,
-                                .detailedLog = true,
-                                .pickRandomMessage = true,
+         .read = StoredSettings{.main = Values({{"Message", x599},
+                                                {"FallbackMessage", x599},
+                                                {"QuestItemOverrideKey", "0x7fffffff"},
+                                                {"DetailedLog", "1"},
+                                                {"PickRandomMessage", "1"}}),
                                 .pool = {x599, "short"}}},
         // Windows takes the mark for characters of line 1, Wine skips it: only the bounds hold.
         {.name = "Utf8ByteOrderMark",
@@ -96,17 +97,17 @@ std::vector<BadFile> BadFiles() {
                   "QuestItemOverrideKey=0x51\n\rDetailedLog=1\r\r\nShowMessageBox=1\r\n"
                   "PickRandomMessage=1\n[Random Messages]\rMessage01=after cr\r\n"
                   "Message02=after crlf\nMessage03=last, without a line end",
-         .read = StoredSettings{.message = "crlf line",
-                                .fallbackMessage = "lf line",
-                                .questItemOverrideKey = 81,
-                                .detailedLog = true,
-                                .showMessageBox = true,
-                                .pickRandomMessage = true,
+         .read = StoredSettings{.main = Values({{"Message", "crlf line"},
+                                                {"FallbackMessage", "lf line"},
+                                                {"QuestItemOverrideKey", "0x51"},
+                                                {"DetailedLog", "1"},
+                                                {"ShowMessageBox", "1"},
+                                                {"PickRandomMessage", "1"}}),
                                 .pool = {"after cr", "after crlf", "last, without a line end"}}},
         {.name = "TenMegabytes",
          .bytes = TenMegabytes(),
-         .read = StoredSettings{.message = "at the start",
-                                .pickRandomMessage = true,
+         .read = StoredSettings{.main = Values(
+                                    {{"Message", "at the start"}, {"PickRandomMessage", "1"}}),
                                 .pool = {"at the end"}}},
     };
 }
@@ -161,7 +162,7 @@ TEST_P(BadSettingsFile, LoadsWithinBoundsAndLeavesTheFileAlone) {
     if (GetParam().read) {
         StoredSettings expected = *GetParam().read;
         if (GetParam().poolOfGarbage) {
-            expected.pickRandomMessage = Settings.PickRandomMessage;
+            expected.main["PickRandomMessage"] = FlagShown(Settings.PickRandomMessage);
             expected.pool = HeldSettings().pool;
         }
         EXPECT_EQ(HeldSettings(), expected);
