@@ -19,10 +19,14 @@
 #include "QuietGame.h"
 #include "RefusalHandler.h"
 #include "RelativeInstruction.h"
+#include "RunChecks.h"
 #include "Settings.h"
 #include "WindowsDoubles.h"
 
 namespace {
+
+using testing_run::NoticeBufferBytes;
+using testing_run::NoticeRingBuffers;
 
 constexpr const char* Composed = "Amulet of Kings locked by: The Blades";
 constexpr int OverrideKey = 0x47;
@@ -37,21 +41,21 @@ std::string Digits(std::size_t length) {
 
 // What an earlier refusal left in every buffer of the ring: a notice as long as one can be, so
 // that a shorter one written over it shows whether zeros follow it.
-const std::string PreviousNotice = Digits(NoticeBufferSize - 1);
+const std::string PreviousNotice = Digits(NoticeBufferBytes - 1);
 
 // A buffer's 600 bytes as they are now.
 std::string BufferBytes(const char* buffer) {
-    return std::string(buffer, NoticeBufferSize);
+    return std::string(buffer, NoticeBufferBytes);
 }
 
 // A text of the buffer's own: its bytes, then zeros up to and including the buffer's last byte.
 std::string AsTheBufferHoldsIt(const std::string& text) {
-    return text + std::string(NoticeBufferSize - text.size(), '\0');
+    return text + std::string(NoticeBufferBytes - text.size(), '\0');
 }
 
 // The ring's buffer at an address, or -1 when the address is none of them.
 int RingBufferAt(const void* address) {
-    for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+    for (std::size_t i = 0; i < NoticeRingBuffers; ++i) {
         if (address == NoticeBuffers[i]) {
             return static_cast<int>(i);
         }
@@ -62,7 +66,7 @@ int RingBufferAt(const void* address) {
 // The buffers that no longer hold the notice the test's set-up left in each.
 std::vector<int> RewrittenBuffers() {
     std::vector<int> rewritten;
-    for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+    for (std::size_t i = 0; i < NoticeRingBuffers; ++i) {
         if (BufferBytes(NoticeBuffers[i]) != AsTheBufferHoldsIt(PreviousNotice)) {
             rewritten.push_back(static_cast<int>(i));
         }
@@ -72,15 +76,15 @@ std::vector<int> RewrittenBuffers() {
 
 // All the ring's bytes, to show that a refusal left them alone.
 std::string RingBytes() {
-    return std::string(NoticeBuffers[0], sizeof NoticeBuffers);
+    return std::string(NoticeBuffers[0], NoticeRingBuffers * NoticeBufferBytes);
 }
 
 // How many buffers differ from what RingBytes() gave before.
 std::size_t BuffersChangedSince(const std::string& ring) {
     std::size_t changed = 0;
-    for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+    for (std::size_t i = 0; i < NoticeRingBuffers; ++i) {
         changed +=
-            BufferBytes(NoticeBuffers[i]) != ring.substr(i * NoticeBufferSize, NoticeBufferSize);
+            BufferBytes(NoticeBuffers[i]) != ring.substr(i * NoticeBufferBytes, NoticeBufferBytes);
     }
     return changed;
 }
@@ -133,7 +137,7 @@ class Refusal : public testing::Test {
         sim::ClearCalls();
         sim::ReplaceKeyState();
         for (char* buffer : NoticeBuffers) {
-            std::memcpy(buffer, AsTheBufferHoldsIt(PreviousNotice).data(), NoticeBufferSize);
+            std::memcpy(buffer, AsTheBufferHoldsIt(PreviousNotice).data(), NoticeBufferBytes);
         }
         // Left set by an imagined earlier refusal: every refusal must clear it first.
         OverrideActive = true;
@@ -391,7 +395,7 @@ TEST_F(Refusal, OutOfMemoryWhileComposingGivesTheGameTheFallbackText) {
         // it took, which no one is shown, and into no other; every buffer still ends in a zero.
         EXPECT_LE(BuffersChangedSince(ringBefore), 1u);
         for (const char* buffer : NoticeBuffers) {
-            EXPECT_EQ(buffer[NoticeBufferSize - 1], '\0');
+            EXPECT_EQ(buffer[NoticeBufferBytes - 1], '\0');
         }
     }
     // At least one allocation was made to fail before the composition went through.
@@ -409,25 +413,25 @@ TEST_F(Refusal, EachNoticeStaysAsHandedOverUntilTheRingComesRound) {
     Settings.Message = "{item name}";
     std::vector<std::string> names;
     std::vector<const InventoryEntry*> entries;
-    for (std::size_t i = 0; i <= NoticeBufferCount; ++i) {
+    for (std::size_t i = 0; i <= NoticeRingBuffers; ++i) {
         names.push_back("Item " + std::to_string(i));
         entries.push_back(QuestHeld(sim::NamedItem(0x100 + i, names.back().c_str())));
     }
     std::vector<const char*> handed;
-    for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+    for (std::size_t i = 0; i < NoticeRingBuffers; ++i) {
         sim::ClearCalls();
         sim::RefuseAt(i % 2 ? sim::SiteB : sim::SiteA, entries[i]);
         ASSERT_EQ(sim::Calls().notices.size(), 1u);
         handed.push_back(LastNoticeBuffer());
     }
-    for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+    for (std::size_t i = 0; i < NoticeRingBuffers; ++i) {
         EXPECT_EQ(BufferBytes(handed[i]), AsTheBufferHoldsIt(names[i])) << "notice " << i;
     }
 
     sim::ClearCalls();
-    sim::RefuseAt(sim::SiteA, entries[NoticeBufferCount]);
+    sim::RefuseAt(sim::SiteA, entries[NoticeRingBuffers]);
     EXPECT_EQ(LastNoticeBuffer(), handed[0]);
-    EXPECT_STREQ(handed[0], names[NoticeBufferCount].c_str());
+    EXPECT_STREQ(handed[0], names[NoticeRingBuffers].c_str());
 }
 
 // --- Game threads refusing at once ---
@@ -490,7 +494,7 @@ TEST_F(Refusal, PassesOverABufferThatAnotherRefusalIsComposingInto) {
         FAIL() << "the refusal on the other thread never reached its item's name";
     }
     std::vector<const char*> others;
-    for (std::size_t i = 0; i < 2 * NoticeBufferCount; ++i) {
+    for (std::size_t i = 0; i < 2 * NoticeRingBuffers; ++i) {
         sim::RefuseAt(sim::SiteA, other);
         others.push_back(ShownOnThisThread);
         EXPECT_STREQ(ShownOnThisThread, "On time");

@@ -23,14 +23,16 @@
 #include "GameImage.h"
 #include "GameWorld.h"
 #include "PluginRun.h"
-#include "RefusalHandler.h"
 #include "RelativeInstruction.h"
+#include "RunChecks.h"
 #include "Texts.h"
 #include "WindowsDoubles.h"
 
 namespace {
 
 using namespace testing_plugin;
+using testing_run::NoticeBufferBytes;
+using testing_run::NoticeRingBuffers;
 using testing_texts::PoolKey;
 using testing_texts::Repeated;
 using Clock = std::chrono::steady_clock;
@@ -98,12 +100,12 @@ struct Shown {
     const char* messageBox;
     std::uint32_t messageBoxWord;
     std::size_t length; // 600: no zero within the buffer's bytes
-    char text[NoticeBufferSize + 1];
+    char text[NoticeBufferBytes + 1];
 };
 thread_local Shown ThisRefusal;
 
 void Read(const char* text) {
-    ThisRefusal.length = strnlen(text, NoticeBufferSize);
+    ThisRefusal.length = strnlen(text, NoticeBufferBytes);
     std::memcpy(ThisRefusal.text, text, ThisRefusal.length);
     ThisRefusal.text[ThisRefusal.length] = '\0';
 }
@@ -242,8 +244,8 @@ struct NoticeRing {
     const char* first = nullptr; // the buffer at the lowest address
     bool Holds(const char* text) const {
         const auto offset = static_cast<std::size_t>(text - first);
-        return text >= first && offset < NoticeBufferCount * NoticeBufferSize &&
-               offset % NoticeBufferSize == 0;
+        return text >= first && offset < NoticeRingBuffers * NoticeBufferBytes &&
+               offset % NoticeBufferBytes == 0;
     }
 };
 
@@ -302,7 +304,7 @@ const char* Check(const Expectations& expected, const World& world,
     if (!expected.ring.Holds(text)) {
         return "a composed notice was not handed over in a buffer of the ring";
     }
-    if (shown.length >= NoticeBufferSize) {
+    if (shown.length >= NoticeBufferBytes) {
         return "the notice is not terminated within the 600-byte buffer";
     }
     ++outcome.composed;
@@ -450,21 +452,21 @@ class PluginUnderLoad : public PluginRun, public testing::WithParamInterface<boo
     void LearnWhereTheTextsLie() {
         expected.messageBox = GetParam();
         std::vector<const char*> taken;
-        for (std::size_t i = 0; i <= NoticeBufferCount; ++i) {
+        for (std::size_t i = 0; i <= NoticeRingBuffers; ++i) {
             taken.push_back(ShownText(world.claw));
             ASSERT_NE(taken.back(), nullptr);
         }
         expected.ring.first = *std::min_element(taken.begin(), taken.end());
-        for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+        for (std::size_t i = 0; i < NoticeRingBuffers; ++i) {
             ASSERT_TRUE(expected.ring.Holds(taken[i])) << "refusal " << i;
-            ASSERT_EQ(std::count(taken.begin(), taken.begin() + NoticeBufferCount, taken[i]), 1)
+            ASSERT_EQ(std::count(taken.begin(), taken.begin() + NoticeRingBuffers, taken[i]), 1)
                 << "refusal " << i << " took a buffer again before every other one was taken";
         }
         ASSERT_EQ(taken.back(), taken.front());
         expected.fallback = ShownText(nullptr);
         ASSERT_NE(expected.fallback, nullptr);
         // The buffers are the plugin's own; the fallback text is the setting's characters.
-        const char* last = expected.ring.first + (NoticeBufferCount - 1) * NoticeBufferSize;
+        const char* last = expected.ring.first + (NoticeRingBuffers - 1) * NoticeBufferBytes;
         for (const char* buffer : {expected.ring.first, last}) {
             MEMORY_BASIC_INFORMATION region;
             VirtualQuery(buffer, &region, sizeof region);

@@ -7,12 +7,13 @@
 
 #include <windows.h>
 
+#include "PluginHost.h"
 #include "SettingsKeys.h"
 
 namespace testing_settings {
 namespace {
 
-constexpr const char* Path = "Data\\SKSE\\Plugins\\tamsorrel.ini";
+constexpr const char* Path = sim::SettingsFileInGameFolder;
 
 // The reader's buffer holds 599 bytes of a value and the zero behind them.
 std::string Text(const char* section, const char* key, const std::string& fallback) {

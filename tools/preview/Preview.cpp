@@ -506,7 +506,7 @@ void HoldEveryKey() {
 // when either is there but cannot be read.
 bool ReadWhatThePluginWrote(const RunFolders& run, const std::string& printedPath,
                             PluginRunResult& result, std::string& error) {
-    const std::wstring log = Wide(sim::LogFilePath(run.documents));
+    const std::wstring log = Wide(run.documents + LogPathInDocuments);
     result.logged = Exists(log);
     if (result.logged && !ReadWhole(log, result.log)) {
         error = "cannot read the plugin's log " + Utf8(log);
