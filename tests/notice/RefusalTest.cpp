@@ -18,6 +18,7 @@
 #include "PatchSites.h"
 #include "QuietGame.h"
 #include "RefusalHandler.h"
+#include "RefusalSites.h"
 #include "RelativeInstruction.h"
 #include "RunChecks.h"
 #include "Settings.h"
@@ -25,8 +26,7 @@
 
 namespace {
 
-using testing_run::NoticeBufferBytes;
-using testing_run::NoticeRingBuffers;
+using namespace testing_run;
 
 constexpr const char* Composed = "Amulet of Kings locked by: The Blades";
 constexpr int OverrideKey = 0x47;
@@ -89,15 +89,6 @@ std::size_t BuffersChangedSince(const std::string& ring) {
     return changed;
 }
 
-struct Site {
-    const char* name;
-    std::uintptr_t address;
-    std::uintptr_t behindNotice;
-    std::uintptr_t overridePoint;
-};
-const Site SiteA{"A", sim::SiteA, sim::SiteABehindNotice, sim::SiteAOverride};
-const Site SiteB{"B", sim::SiteB, sim::SiteBBehindNotice, sim::SiteBOverride};
-
 std::uint32_t Address(const void* pointer) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
@@ -115,17 +106,6 @@ const InventoryEntry* QuestHeld(const GameForm* item = Amulet()) {
 
 const InventoryEntry* HeldByNoQuest() {
     return sim::Entry(Amulet(), {sim::List({sim::OtherExtraData()})});
-}
-
-// EBX, ESI, EDI and EBP as the game held them at the site: the sentinels, and the entry in EDI
-// (site A) or ESI (site B).
-template <typename Registers>
-void ExpectSiteRegisters(const Registers& registers, const Site& site, const void* entry) {
-    const bool atA = site.address == sim::SiteA;
-    EXPECT_EQ(registers.ebx, sim::SentinelEbx);
-    EXPECT_EQ(registers.esi, atA ? sim::SentinelEsi : Address(entry));
-    EXPECT_EQ(registers.edi, atA ? Address(entry) : sim::SentinelEdi);
-    EXPECT_EQ(registers.ebp, sim::SentinelEbp);
 }
 
 class Refusal : public testing::Test {
@@ -188,7 +168,8 @@ const Case Cases[] = {
     {"MessageBoxOverride", Holder::Quest, OverrideKey, true, true, true, false},
 };
 
-class OneRefusal : public Refusal, public testing::WithParamInterface<std::tuple<Site, Case>> {};
+class OneRefusal : public Refusal,
+                   public testing::WithParamInterface<std::tuple<RefusalSite, Case>> {};
 
 TEST_P(OneRefusal, ResumesTheGameWithTheTextAndItsRegisters) {
     const auto& [site, c] = GetParam();
@@ -214,9 +195,8 @@ TEST_P(OneRefusal, ResumesTheGameWithTheTextAndItsRegisters) {
         EXPECT_EQ(BufferBytes(expected), AsTheBufferHoldsIt(Composed));
     }
     const sim::GameCalls& calls = sim::Calls();
-    EXPECT_EQ(resumed.at, c.overridden ? site.overridePoint : site.behindNotice);
-    ExpectSiteRegisters(resumed, site, entry);
-    EXPECT_EQ(resumed.esp, resumed.espAtSite);
+    ExpectResumed(resumed, site, entry,
+                  c.overridden ? WayBack::PastTheNotice : WayBack::BehindTheNotice);
     EXPECT_EQ(OverrideActive, c.overridden);
     EXPECT_EQ(sim::KeysAsked(), c.key ? std::vector<int>{c.key} : std::vector<int>{});
 
@@ -233,7 +213,7 @@ TEST_P(OneRefusal, ResumesTheGameWithTheTextAndItsRegisters) {
         const std::uint32_t arguments[7] = {Address(expected), 0, 0, 25, 4, 0x5EED0001, 0};
         EXPECT_EQ(std::vector<std::uint32_t>(box.arguments, box.arguments + 7),
                   std::vector<std::uint32_t>(arguments, arguments + 7));
-        ExpectSiteRegisters(box.caller, site, entry);
+        ExpectCallerRegisters(box.caller, sim::RefusalRegisters(site.address, entry));
         // Seven arguments and the return address.
         EXPECT_EQ(box.caller.esp + 32, resumed.espAtSite);
     } else {
@@ -244,7 +224,7 @@ TEST_P(OneRefusal, ResumesTheGameWithTheTextAndItsRegisters) {
         EXPECT_EQ(notice.text, expected);
         EXPECT_EQ(notice.second, 0u);
         EXPECT_EQ(notice.third, 1u);
-        ExpectSiteRegisters(notice.caller, site, entry);
+        ExpectCallerRegisters(notice.caller, sim::RefusalRegisters(site.address, entry));
         // The game's three arguments and the return address.
         EXPECT_EQ(notice.caller.esp + 16, resumed.espAtSite);
     }
@@ -297,20 +277,20 @@ TEST_F(Refusal, EachRefusalDecidesTheOverrideAfreshAndOnlyAQuestRewritesTheBuffe
     const InventoryEntry* entry = QuestHeld();
 
     sim::SetKeyDown(OverrideKey, true);
-    EXPECT_EQ(sim::RefuseAt(sim::SiteA, entry).at, sim::SiteAOverride);
+    RefuseAndExpect(SiteA, entry, WayBack::PastTheNotice);
     EXPECT_TRUE(OverrideActive);
 
     sim::SetKeyDown(OverrideKey, false);
-    EXPECT_EQ(sim::RefuseAt(sim::SiteB, entry).at, sim::SiteBBehindNotice);
+    RefuseAndExpect(SiteB, entry, WayBack::BehindTheNotice);
     EXPECT_FALSE(OverrideActive);
     EXPECT_STREQ(LastNoticeBuffer(), Composed);
 
     // Neither a fallback nor an override refusal touches a buffer of the ring.
     const std::string ring = RingBytes();
-    EXPECT_EQ(sim::RefuseAt(sim::SiteA, HeldByNoQuest()).at, sim::SiteABehindNotice);
-    EXPECT_EQ(sim::RefuseAt(sim::SiteB, nullptr).at, sim::SiteBBehindNotice);
+    RefuseAndExpect(SiteA, HeldByNoQuest(), WayBack::BehindTheNotice);
+    RefuseAndExpect(SiteB, nullptr, WayBack::BehindTheNotice);
     sim::SetKeyDown(OverrideKey, true);
-    EXPECT_EQ(sim::RefuseAt(sim::SiteB, entry).at, sim::SiteBOverride);
+    RefuseAndExpect(SiteB, entry, WayBack::PastTheNotice);
     EXPECT_TRUE(OverrideActive);
     EXPECT_TRUE(RingBytes() == ring);
 
@@ -332,8 +312,7 @@ TEST_F(Refusal, AnEmptyFallbackTextIsAnEmptyTextNeverNull) {
     EXPECT_EQ(sim::Calls().messageBoxes[0].text, "");
 
     sim::SetKeyDown(OverrideKey, true);
-    const sim::Resumed resumed = sim::RefuseAt(sim::SiteB, QuestHeld());
-    EXPECT_EQ(resumed.at, sim::SiteBOverride);
+    const sim::Resumed resumed = RefuseAndExpect(SiteB, QuestHeld(), WayBack::PastTheNotice);
     EXPECT_EQ(resumed.eax, Address(fallback));
     EXPECT_EQ(*fallback, '\0');
 }
@@ -382,9 +361,7 @@ TEST_F(Refusal, OutOfMemoryWhileComposingGivesTheGameTheFallbackText) {
         const sim::Resumed resumed = sim::RefuseAt(sim::SiteA, entry);
         allocations::FailAfter(-1);
 
-        EXPECT_EQ(resumed.at, sim::SiteABehindNotice);
-        ExpectSiteRegisters(resumed, SiteA, entry);
-        EXPECT_EQ(resumed.esp, resumed.espAtSite);
+        ExpectResumed(resumed, SiteA, entry, WayBack::BehindTheNotice);
         EXPECT_EQ(sim::Quiet().notices, 1u);
         if (RingBufferAt(sim::Quiet().lastText) >= 0) {
             composedWith = allowed;

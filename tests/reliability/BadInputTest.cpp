@@ -20,6 +20,7 @@
 #include "Garbage.h"
 #include "PluginRun.h"
 #include "ReaderView.h"
+#include "RefusalSites.h"
 #include "RunChecks.h"
 #include "Texts.h"
 #include "WindowsDoubles.h"
@@ -105,14 +106,11 @@ TEST_P(HostileSettings, KeepTheGameRunningWithBoundedTextsAndTheFileUntouched) {
     sim::ReplaceKeyState();
     const InventoryEntry* entry = HeldItem();
     sim::ClearCalls();
-    const sim::Resumed atA = sim::RefuseAt(sim::SiteA, entry);
-    const sim::Resumed atB = sim::RefuseAt(sim::SiteB, entry);
+    RefuseAndExpect(SiteA, entry, WayBack::BehindTheNotice);
+    RefuseAndExpect(SiteB, entry, WayBack::BehindTheNotice);
 
     // What the platform's reader makes of the file, asked by this program in the plugin's way.
     const StoredSettings view = ReadAsThePluginDoes();
-    EXPECT_EQ(atA.at, sim::SiteABehindNotice);
-    EXPECT_EQ(atB.at, sim::SiteBBehindNotice);
-    EXPECT_EQ(atB.esp, atB.espAtSite);
     const sim::GameCalls& calls = sim::Calls();
     std::vector<std::uintptr_t> shown;
     for (const sim::NoticeCall& call : calls.notices) {
@@ -172,23 +170,20 @@ TEST_P(OverrideKeyCode, IsStoredAsConvertedAndNeverStopsTheGame) {
 
     const InventoryEntry* entry = HeldItem();
     sim::ClearCalls();
-    const sim::Resumed real = sim::RefuseAt(sim::SiteA, entry);
-    EXPECT_EQ(real.at, sim::SiteABehindNotice);
+    RefuseAndExpect(SiteA, entry, WayBack::BehindTheNotice);
     ASSERT_EQ(sim::Calls().notices.size(), 1u);
     EXPECT_EQ(sim::Calls().notices[0].text, Composed);
 
     sim::ReplaceKeyState();
     sim::SetKeyDown(c.stored, true);
     sim::ClearCalls();
-    const sim::Resumed held = sim::RefuseAt(sim::SiteB, entry);
-    EXPECT_EQ(held.esp, held.espAtSite);
+    const sim::Resumed held = RefuseAndExpect(
+        SiteB, entry, c.stored == 0 ? WayBack::BehindTheNotice : WayBack::PastTheNotice);
     if (c.stored == 0) {
         EXPECT_TRUE(sim::KeysAsked().empty());
-        EXPECT_EQ(held.at, sim::SiteBBehindNotice);
         EXPECT_EQ(sim::Calls().notices.size(), 1u);
     } else {
         EXPECT_EQ(sim::KeysAsked(), std::vector<int>{c.stored});
-        EXPECT_EQ(held.at, sim::SiteBOverride);
         EXPECT_STREQ(reinterpret_cast<const char*>(held.eax), "Quest Item!");
         EXPECT_TRUE(sim::Calls().notices.empty());
     }
@@ -347,12 +342,9 @@ TEST_P(RecordShape, GivesABoundedNoticeAndAWholeDetailLine) {
     const std::string logBefore = Log();
     sim::ClearCalls();
 
-    const sim::Resumed atA = sim::RefuseAt(sim::SiteA, shape.entry);
-    const sim::Resumed atB = sim::RefuseAt(sim::SiteB, shape.entry);
+    RefuseAndExpect(SiteA, shape.entry, WayBack::BehindTheNotice);
+    RefuseAndExpect(SiteB, shape.entry, WayBack::BehindTheNotice);
 
-    EXPECT_EQ(atA.at, sim::SiteABehindNotice);
-    EXPECT_EQ(atB.at, sim::SiteBBehindNotice);
-    EXPECT_EQ(atA.esp, atA.espAtSite);
     const std::string notice =
         shape.found ? (shape.itemName + "|" + shape.questName + "|" + shape.editorId).substr(0, 599)
                     : "Quest Item!";

@@ -15,6 +15,7 @@
 #include "PatchSites.h"
 #include "PluginHost.h"
 #include "ReaderView.h"
+#include "RefusalSites.h"
 #include "RunChecks.h"
 #include "Settings.h"
 #include "SettingsBlock.h"
@@ -33,6 +34,7 @@ constexpr std::uint32_t Seed = 0x7A650001;
 // One file's run: the load, the settings block and a refusal at each site.
 struct FileRun {
     bool loaded = false, installed = false;
+    const InventoryEntry* entry = nullptr;
     sim::Resumed atA = {}, atB = {};
     std::string printed; // what the plugin wrote to the log, through its copy on standard output
     StoredSettings held; // the settings and the pool that the load left
@@ -46,9 +48,9 @@ FileRun RunThePlugin(const std::string& folder) {
     run.loaded = LoadSettings();
     LogSettings();
     run.installed = InstallPatches(Settings.ShowMessageBox);
-    const InventoryEntry* entry = HeldItem();
-    run.atA = sim::RefuseAt(sim::SiteA, entry);
-    run.atB = sim::RefuseAt(sim::SiteB, entry);
+    run.entry = HeldItem();
+    run.atA = sim::RefuseAt(sim::SiteA, run.entry);
+    run.atB = sim::RefuseAt(sim::SiteB, run.entry);
     run.printed = testing_files::EndStdoutCapture();
     run.held = HeldSettings();
     return run;
@@ -57,9 +59,8 @@ FileRun RunThePlugin(const std::string& folder) {
 void ExpectTheGameGoesOn(const FileRun& run) {
     EXPECT_TRUE(run.loaded);
     EXPECT_TRUE(run.installed);
-    EXPECT_EQ(run.atA.at, sim::SiteABehindNotice);
-    EXPECT_EQ(run.atB.at, sim::SiteBBehindNotice);
-    EXPECT_EQ(run.atB.esp, run.atB.espAtSite);
+    ExpectResumed(run.atA, SiteA, run.entry, WayBack::BehindTheNotice);
+    ExpectResumed(run.atB, SiteB, run.entry, WayBack::BehindTheNotice);
     const sim::GameCalls& calls = sim::Calls();
     EXPECT_EQ(calls.notices.size() + calls.messageBoxes.size(), 2u);
     for (const sim::NoticeCall& call : calls.notices) {

@@ -23,6 +23,7 @@
 #include "GameImage.h"
 #include "GameWorld.h"
 #include "PluginRun.h"
+#include "RefusalSites.h"
 #include "RelativeInstruction.h"
 #include "RunChecks.h"
 #include "Texts.h"
@@ -33,6 +34,8 @@ namespace {
 using namespace testing_plugin;
 using testing_run::NoticeBufferBytes;
 using testing_run::NoticeRingBuffers;
+using testing_run::RefusalSite;
+using testing_run::WayBack;
 using testing_texts::PoolKey;
 using testing_texts::Repeated;
 using Clock = std::chrono::steady_clock;
@@ -190,7 +193,7 @@ World BuildWorld(std::uint32_t owner) {
 
 struct Refusal {
     Path path;
-    std::uintptr_t site;
+    const RefusalSite* site;
     sim::Registers registers;
 };
 
@@ -198,7 +201,7 @@ struct Refusal {
 Refusal NthRefusal(const World& world, std::uint32_t n) {
     Refusal refusal;
     refusal.path = static_cast<Path>(n % PathCount);
-    refusal.site = (n / PathCount) % 2 ? sim::SiteB : sim::SiteA;
+    refusal.site = &testing_run::RefusalSites[(n / PathCount) % 2];
     const InventoryEntry* entry = nullptr;
     switch (refusal.path) {
     case Path::ClawHeld:
@@ -218,7 +221,7 @@ Refusal NthRefusal(const World& world, std::uint32_t n) {
     refusal.registers = {mixed ^ 0x0B0B0B0B, mixed ^ 0x05050505, mixed ^ 0x0D0D0D0D,
                          mixed ^ 0x0E0E0E0E};
     const auto pointer = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(entry));
-    (refusal.site == sim::SiteB ? refusal.registers.esi : refusal.registers.edi) = pointer;
+    (refusal.site->entryInEsi ? refusal.registers.esi : refusal.registers.edi) = pointer;
     return refusal;
 }
 
@@ -263,25 +266,21 @@ struct Expectations {
 const char* Check(const Expectations& expected, const World& world,
                   const std::vector<World>* threadWorlds, const Refusal& refusal,
                   const sim::Resumed& resumed, const Shown& shown, Outcome& outcome) {
-    const bool atA = refusal.site == sim::SiteA;
-    const std::uintptr_t behind = atA ? sim::SiteABehindNotice : sim::SiteBBehindNotice;
-    const std::uintptr_t past = atA ? sim::SiteAOverride : sim::SiteBOverride;
-    const sim::Registers& r = refusal.registers;
-    if (resumed.ebx != r.ebx || resumed.esi != r.esi || resumed.edi != r.edi ||
-        resumed.ebp != r.ebp || resumed.esp != resumed.espAtSite) {
+    if (!testing_run::KeptRegisters(refusal.registers, resumed)) {
         return "the game was resumed with other registers";
     }
     const bool overridden = refusal.path == Path::KeyHeld;
-    if (resumed.at != behind && resumed.at != past) {
+    const WayBack way = WayBackOf(*refusal.site, resumed);
+    if (way == WayBack::Elsewhere) {
         return "the game was resumed at another site's continuation";
     }
-    if (resumed.at != (overridden ? past : behind)) {
+    if (way != (overridden ? WayBack::PastTheNotice : WayBack::BehindTheNotice)) {
         ++(overridden ? outcome.refusedWithKeyDown : outcome.wentAheadWithKeyUp);
         return threadWorlds ? nullptr : "the game was resumed at the wrong continuation";
     }
 
     const char* text;
-    if (resumed.at == past) {
+    if (way == WayBack::PastTheNotice) {
         if (shown.calls != 0) {
             return "a notice was shown on the way past the notice call";
         }
@@ -337,7 +336,7 @@ void Refuse(const Expectations& expected, const World& world, std::uint32_t from
         const Refusal refusal = NthRefusal(world, n);
         sim::SetOwnKeyDown(OverrideKey, refusal.path == Path::KeyHeld);
         ThisRefusal = {};
-        const sim::Resumed resumed = sim::RunGameAt(refusal.site, refusal.registers);
+        const sim::Resumed resumed = sim::RunGameAt(refusal.site->address, refusal.registers);
         if (const char* problem =
                 Check(expected, world, threadWorlds, refusal, resumed, ThisRefusal, outcome)) {
             outcome.problem = problem;
