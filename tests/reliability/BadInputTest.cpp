@@ -17,7 +17,7 @@
 #include "FolderTree.h"
 #include "GameImage.h"
 #include "GameWorld.h"
-#include "Garbage.h"
+#include "OddSettingsFiles.h"
 #include "PluginRun.h"
 #include "ReaderView.h"
 #include "RefusalSites.h"
@@ -45,32 +45,15 @@ void PrintTo(const HostileFile& file, std::ostream* out) {
     *out << file.name;
 }
 
-std::string Utf16WithMark(const std::string& ascii) {
-    std::string bytes = "\xFF\xFE";
-    for (const char c : ascii) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
-const std::string FormatRuns = "%n%s%x%p%08X%%%-99999s%*d%n";
+const std::string FormatRuns = FormatDirectives;
 
 std::vector<HostileFile> HostileFiles() {
     using namespace std::string_literals;
-    std::string tenMegabytes = "[Main]\r\nMessage=" + FormatRuns + "\r\n";
-    for (int n = 0; tenMegabytes.size() < (10u << 20); ++n) {
-        char line[96];
-        std::snprintf(line, sizeof line, "Filler%07d=%%n%%s a value among ten megabytes\r\n", n);
-        tenMegabytes += line;
-    }
-    tenMegabytes += "DetailedLog=1\r\n";
     return {
-        {"BinaryGarbage", Garbage(256 * 1024, 1)},
+        {"BinaryGarbage", BinaryGarbage()},
         {"OnlyNulBytes", std::string(64 * 1024, '\0')},
-        {"NoSections", "Message=%n%n no section\r\nFallbackMessage=%s\r\nDetailedLog=1\r\n"
-                       "PickRandomMessage=1\r\nMessage01=no pool section\r\n"},
-        {"TenMegabytes", tenMegabytes},
+        {"NoSections", NoSections()},
+        {"TenMegabytes", TenMegabytes()},
         // A line of a megabyte, and a last line of two that never ends.
         {"EndlessLines",
          "[Main]\r\nDetailedLog=1\r\nFallbackMessage=" + Repeated("%n", 512 * 1024) +
@@ -83,11 +66,10 @@ std::vector<HostileFile> HostileFiles() {
              Repeated("%s%n", 400) + "\r\n"},
         {"FormatRunsWithoutPlaceholders",
          "[Main]\r\nMessage=" + FormatRuns + "\r\nDetailedLog=1\r\n"},
-        {"Utf8ByteOrderMark", "\xEF\xBB\xBF[Main]\r\nMessage=%n caf\xC3\xA9 {item name}\r\n"
-                              "FallbackMessage=" +
-                                  Repeated("\xE2\x82\xAC", 300) + "\r\nDetailedLog=1\r\n"},
-        {"Utf16ByteOrderMark", Utf16WithMark("[Main]\r\nMessage=%s%n in UTF-16\r\n"
-                                             "DetailedLog=1\r\nShowMessageBox=1\r\n")},
+        {"Utf8ByteOrderMark", Utf8ByteOrderMark()},
+        {"Utf16ByteOrderMark",
+         testing_texts::Utf16(L"[Main]\r\nMessage=%s%n in UTF-16\r\nDetailedLog=1\r\n"
+                              L"ShowMessageBox=1\r\n")},
         {"NulBytesInsideValues", "[Main]\r\nMessage=before\0after %n\r\nFallback\0Message=x\r\n"
                                  "DetailedLog=1\0\r\n\0[Random Messages]\r\nMessage01=\0\r\n"s},
     };

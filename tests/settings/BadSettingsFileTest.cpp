@@ -4,7 +4,6 @@
 // file as it was; where the file's meaning is plain, the load reads exactly that.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -16,16 +15,14 @@
 
 #include "Files.h"
 #include "GameFolder.h"
-#include "Garbage.h"
+#include "OddSettingsFiles.h"
 #include "PluginHost.h"
 #include "Settings.h"
-#include "Texts.h"
 
 namespace {
 
 using namespace testing_settings;
 using testing_files::Garbage;
-using testing_texts::Repeated;
 
 struct BadFile {
     std::string name;
@@ -42,23 +39,11 @@ void PrintTo(const BadFile& file, std::ostream* out) {
 const std::string SettingsAfterGarbage = "\r\n[Main]\r\nMessage=after garbage\r\nDetailedLog=1\r\n"
                                          "PickRandomMessage=1\r\n[Random Messages]\r\nMessage01=";
 
-std::string TenMegabytes() {
-    constexpr std::size_t TenMiB = 10u << 20;
-    std::string file = "[Main]\r\nMessage=at the start\r\n";
-    for (int n = 0; file.size() < TenMiB; ++n) {
-        char line[96];
-        std::snprintf(line, sizeof line, "Filler%07d=%s\r\n", n,
-                      "a value that fills the main section with one key after another");
-        file += line;
-    }
-    return file + "PickRandomMessage=1\r\n[Random Messages]\r\nMessage99=at the end\r\n";
-}
-
 std::vector<BadFile> BadFiles() {
     const std::string line100k(100 * 1024, 'x');
     const std::string x599(599, 'x');
     return {
-        {.name = "BinaryGarbage", .bytes = Garbage(256 * 1024, 1)},
+        {.name = "BinaryGarbage", .bytes = testing_files::BinaryGarbage()},
         {.name = "SectionsInsideGarbage",
          .bytes = Garbage(64 * 1024, 2) + SettingsAfterGarbage + Garbage(4096, 3) + "\r\n",
          .read =
@@ -68,10 +53,7 @@ std::vector<BadFile> BadFiles() {
         {.name = "Utf16MarkThenGarbage",
          .bytes = "\xFF\xFE" + Garbage(64 * 1024, 4) + SettingsAfterGarbage,
          .read = StoredSettings{}},
-        {.name = "NoSections",
-         .bytes = "Message=no section\r\nFallbackMessage=none\r\nPickRandomMessage=1\r\n"
-                  "Message01=no pool section\r\n",
-         .read = StoredSettings{}},
+        {.name = "NoSections", .bytes = testing_files::NoSections(), .read = StoredSettings{}},
         {.name = "LinesOf100Kilobytes",
          .bytes = "[Main]\r\nMessage=" + line100k + "\r\nFallbackMessage=" + line100k +
                   "\r\nQuestItemOverrideKey=1" + std::string(100 * 1024, '0') + "\r\n" + line100k +
@@ -87,11 +69,7 @@ std::vector<BadFile> BadFiles() {
                                                 {"PickRandomMessage", "1"}}),
                                 .pool = {x599, "short"}}},
         // Windows takes the mark for characters of line 1, Wine skips it: only the bounds hold.
-        {.name = "Utf8ByteOrderMark",
-         .bytes = "\xEF\xBB\xBF[Main]\r\nMessage=caf\xC3\xA9 {item name}\r\nFallbackMessage=" +
-                  Repeated("\xE2\x82\xAC", 300) +
-                  "\r\nPickRandomMessage=1\r\n[Random Messages]\r\nMessage01=" +
-                  Repeated("\xC3\xA9", 400) + "\r\n"},
+        {.name = "Utf8ByteOrderMark", .bytes = testing_files::Utf8ByteOrderMark()},
         {.name = "MixedLineEnds",
          .bytes = "[Main]\r\nMessage=crlf line\nFallbackMessage=lf line\r"
                   "QuestItemOverrideKey=0x51\n\rDetailedLog=1\r\r\nShowMessageBox=1\r\n"
@@ -105,9 +83,12 @@ std::vector<BadFile> BadFiles() {
                                                 {"PickRandomMessage", "1"}}),
                                 .pool = {"after cr", "after crlf", "last, without a line end"}}},
         {.name = "TenMegabytes",
-         .bytes = TenMegabytes(),
+         .bytes = testing_files::TenMegabytes(),
          .read = StoredSettings{.main = Values(
-                                    {{"Message", "at the start"}, {"PickRandomMessage", "1"}}),
+                                    {{"Message", std::string(testing_files::FormatDirectives) +
+                                                     " at the start"},
+                                     {"DetailedLog", "1"},
+                                     {"PickRandomMessage", "1"}}),
                                 .pool = {"at the end"}}},
     };
 }

@@ -9,6 +9,7 @@
 
 #include "PluginHost.h"
 #include "SettingsKeys.h"
+#include "Texts.h"
 
 namespace testing_settings {
 namespace {
@@ -40,9 +41,7 @@ std::string Read(const ListedKey& key) {
 std::vector<std::string> Pool() {
     std::vector<std::string> pool;
     for (int n = 1; n <= 99; ++n) {
-        char key[16];
-        std::snprintf(key, sizeof key, "Message%02d", n);
-        const std::string value = Text("Random Messages", key, "");
+        const std::string value = Text("Random Messages", testing_texts::PoolKey(n).c_str(), "");
         if (!value.empty()) {
             pool.push_back(value);
         }
