@@ -98,9 +98,9 @@ const GameForm* Amulet() {
 }
 
 // An item held by a quest through a quest-object alias, behind an unrelated extra-data record.
-const InventoryEntry* QuestHeld(const GameForm* item = Amulet()) {
-    const GameQuest* quest = sim::Quest(0x0002C3D4, "The Blades", "MQ101");
-    const AliasInstance* instance = sim::Instance(quest, sim::Alias(QuestObjectAliasFlag));
+const InventoryEntry* QuestHeld(const GameForm* item = Amulet(), const char* quest = "The Blades") {
+    const GameQuest* holder = sim::Quest(0x0002C3D4, quest, "MQ101");
+    const AliasInstance* instance = sim::Instance(holder, sim::Alias(QuestObjectAliasFlag));
     return sim::Entry(item, {sim::List({sim::OtherExtraData(), sim::AliasInstances({instance})})});
 }
 
@@ -319,24 +319,35 @@ TEST_F(Refusal, AnEmptyFallbackTextIsAnEmptyTextNeverNull) {
 
 // --- Memory while the notice is composed ---
 
-// The notices that one scan of the template composes need no memory of their own.
+// The notices that one scan of the template composes need no memory of their own. Nor does one
+// that a 599-byte item name fills: a quest's name that holds a "{" might make a placeholder of
+// what follows it, but behind a full notice nothing that follows is shown.
 TEST_F(Refusal, ComposesTheUsualTemplatesWithoutAllocating) {
     Install(false);
     sim::QuietenGameRoutines();
-    const InventoryEntry* entry = QuestHeld();
-    const std::pair<const char*, const char*> notices[] = {
-        {nullptr, Composed},
+    const std::string longName(599, 'n');
+    struct Notice {
+        const char* message; // null: the built-in one
+        const InventoryEntry* entry;
+        std::string expected;
+    };
+    const Notice notices[] = {
+        {nullptr, QuestHeld(), Composed},
         {"{item name}{br}{quest editorid} {quest formid} {item formid} {no placeholder}",
-         "Amulet of Kings\nMQ101 0002C3D4 0001A2B3 {no placeholder}"}};
-    for (const auto& [message, expected] : notices) {
-        if (message) {
-            Settings.Message = message;
+         QuestHeld(), "Amulet of Kings\nMQ101 0002C3D4 0001A2B3 {no placeholder}"},
+        {"{item name}{quest name}", QuestHeld(sim::NamedItem(0x10, longName.c_str()), "{x}"),
+         longName},
+    };
+    for (const Notice& notice : notices) {
+        SCOPED_TRACE(notice.expected.substr(0, 40));
+        if (notice.message) {
+            Settings.Message = notice.message;
         }
         const std::size_t before = allocations::Count();
-        sim::RefuseAt(sim::SiteA, entry);
-        EXPECT_EQ(allocations::Count(), before) << expected;
+        sim::RefuseAt(sim::SiteA, notice.entry);
+        EXPECT_EQ(allocations::Count(), before);
         EXPECT_GE(RingBufferAt(sim::Quiet().lastText), 0);
-        EXPECT_STREQ(sim::Quiet().lastText, expected);
+        EXPECT_EQ(sim::Quiet().lastText, notice.expected);
     }
 }
 
