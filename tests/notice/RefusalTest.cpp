@@ -495,4 +495,62 @@ TEST_F(Refusal, PassesOverABufferThatAnotherRefusalIsComposingInto) {
     EXPECT_EQ(std::count(others.begin(), others.end(), heldUpText), 0);
 }
 
+// Threads refusing at once take the ring's turns one each: in rounds of 15 refusals on each of
+// four threads at once, every refusal takes the turn after the last one, so that a refusal after
+// a round takes the buffer as many behind the one before the round as the round's refusals and
+// its own say. A round of 60 stays short of the ring's 64, so that no refusal comes round to a
+// buffer that another one is still composing into.
+TEST_F(Refusal, ThreadsRefusingAtOnceEachTakeTheNextTurnOfTheRing) {
+    constexpr int Threads = 4, EachInARound = 15, Rounds = 2000;
+    static_assert(Threads * EachInARound < static_cast<int>(NoticeRingBuffers));
+    Install(false);
+    Settings.Message = "{item name}";
+    sim::QuietenGameRoutines();
+    PointGameRoutineAt(sim::NoticeRoutine, reinterpret_cast<const void*>(NoticeOnThisThread));
+    PointGameRoutineAt(sim::DynamicCastRoutine, reinterpret_cast<const void*>(HoldingUpCast));
+    HeldUpItem = nullptr; // no composition is held up
+    std::vector<const InventoryEntry*> entries;
+    for (int t = 0; t <= Threads; ++t) {
+        entries.push_back(QuestHeld(sim::NamedItem(0x300 + t, "Item")));
+    }
+
+    std::atomic<int> round{-1}, done{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int r = 0; r < Rounds; ++r) {
+                while (round.load() != r) {
+                    std::this_thread::yield();
+                }
+                for (int i = 0; i < EachInARound; ++i) {
+                    sim::RefuseAt(RefusalSites[t % 2].address, entries[t]);
+                }
+                ++done;
+            }
+        });
+    }
+    sim::RefuseAt(sim::SiteA, entries[Threads]);
+    int last = RingBufferAt(ShownOnThisThread);
+    int firstOff = -1;
+    for (int r = 0; r < Rounds; ++r) {
+        done = 0;
+        round = r;
+        while (done.load() != Threads) {
+            std::this_thread::yield();
+        }
+        sim::RefuseAt(sim::SiteA, entries[Threads]);
+        const int taken = RingBufferAt(ShownOnThisThread);
+        if (firstOff < 0 &&
+            taken != static_cast<int>((last + Threads * EachInARound + 1) % NoticeRingBuffers)) {
+            firstOff = r;
+        }
+        last = taken;
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(firstOff, -1) << "in round " << firstOff << ", a refusal after the round took a "
+                            << "buffer other than the count of refusals says";
+}
+
 } // namespace
