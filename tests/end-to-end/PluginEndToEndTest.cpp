@@ -4,7 +4,6 @@
 // folder of its own, and the log file is compared byte for byte.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -64,21 +63,6 @@ std::vector<Bytes> SiteCode() {
         code.push_back(sim::ReadCode(site.address, 5));
     }
     return code;
-}
-
-// The lines of the verification for the bytes that differ from the game's code at a site.
-std::string MismatchLines(const PatchRow& site, const Bytes& found) {
-    std::string lines;
-    for (std::size_t i = 0; i < 5; ++i) {
-        if (found[i] != site.unpatched[i]) {
-            char line[80];
-            std::snprintf(line, sizeof line,
-                          "Unexpected memory value at 0x  %06x: 0x%x, expected: 0x%x\r\n",
-                          static_cast<unsigned>(site.address + i), found[i], site.unpatched[i]);
-            lines += line;
-        }
-    }
-    return lines;
 }
 
 // One process's run of the plugin, under the name these cases have always had.
@@ -268,17 +252,7 @@ TEST_F(PluginProcess, ASecondLoadFindsItsOwnJumpsAndKeepsThem) {
     EXPECT_FALSE(Load());
 
     // Each changed site is named as leading into the plugin's own module.
-    std::string leads[2];
-    for (std::size_t i = 0; i < 2; ++i) {
-        char line[96];
-        std::snprintf(line, sizeof line, "The code at 0x%08X leads into tamsorrel.dll+0x%X\r\n",
-                      static_cast<unsigned>(PatchRows[i].address),
-                      static_cast<unsigned>(JumpTarget(PatchRows[i].address) -
-                                            reinterpret_cast<std::uintptr_t>(plugin.module)));
-        leads[i] = line;
-    }
-    EXPECT_EQ(Log(), firstLog + "load\r\n" + MismatchLines(PatchRows[0], patched[0]) + leads[0] +
-                         MismatchLines(PatchRows[1], patched[1]) + leads[1] +
+    EXPECT_EQ(Log(), firstLog + "load\r\n" + LinesForOwnJumps() +
                          "ERROR: incompatible SKSE plugin loaded!\r\n");
     EXPECT_EQ(SiteCode(), patched);
     EXPECT_EQ(sim::ProtectCalls().size(), 8u);

@@ -189,6 +189,9 @@ TEST(ReadmeTableOfLogLines, ExplainsEachLineOfARefusalOrAnErrorAndNoOther) {
                                         std::end(LogText::RefusalsAndErrors));
     texts.push_back(LogText::Load);
     for (const std::string& span : named) {
+        if (IsAPlaceholder(span)) {
+            continue; // a value that a line holds, such as 0xc, and no line of its own
+        }
         bool written = false;
         for (const std::string_view text : texts) {
             written |= Writes(span, text);

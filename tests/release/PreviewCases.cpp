@@ -750,6 +750,25 @@ const std::vector<PreviewCase> PreviewCases = {
      "tamsorrel-preview: <given>\\game\\Data\\SKSE\\Plugins\\tamsorrel.dll is a program file (a "
      "DLL), not the settings file: name the settings file, "
      "<given>\\game\\Data\\SKSE\\Plugins\\tamsorrel.ini, or the folder that holds it\n"},
+    // A shortcut dropped onto the preview, as from the desktop.
+    {"NamesAShortcutWithTheFolderToGive",
+     Game::Shortcut,
+     "OnlyTheMainSection",
+     {},
+     2,
+     {},
+     {},
+     "tamsorrel-preview: <given>\\Skyrim.lnk is a shortcut (to <given>\\game\\TESV.exe), "
+     "which the preview does not follow: name <given>\\game instead\n"},
+    {"NamesAShortcutThatLeadsNowhere",
+     Game::BrokenShortcut,
+     "OnlyTheMainSection",
+     {},
+     2,
+     {},
+     {},
+     "tamsorrel-preview: <given>\\Skyrim.lnk is a shortcut, which the preview does not follow: "
+     "name the folder that it leads to instead (its Properties show it as the Target)\n"},
     {"NamesASettingsFileInTheGameFolder",
      Game::SettingsInGameFolder,
      "OverrideKeyQ",

@@ -27,6 +27,8 @@ enum class Game {
     SettingsInData,       // <game>\Data\tamsorrel.ini, the game folder named
     ModFolderTooDeep,     // <mod>\Data\SKSE\Plugins\tamsorrel.ini, the mod folder named
     PluginAsSettings,     // the game folder's tamsorrel.dll named as the settings file
+    Shortcut,             // <given>\Skyrim.lnk, a shortcut to the game folder's TESV.exe, named
+    BrokenShortcut,       // <given>\Skyrim.lnk, a file that is no shortcut, named
 };
 
 // How the folder or file is written on the command line.

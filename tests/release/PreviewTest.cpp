@@ -13,176 +13,23 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+#include <shobjidl.h>
+
 #include "Files.h"
 #include "FolderTree.h"
 #include "PreviewCases.h"
+#include "PreviewRuns.h"
 #include "SettingsFiles.h"
 
 namespace {
 
 using namespace testing_files;
 using namespace preview_cases;
+using namespace preview_runs;
 using testing_run::FolderTree;
 using testing_run::TakeTree;
 using testing_run::TreeChanges;
-
-// How long a run of the preview may take before it counts as hung.
-constexpr DWORD PreviewTimeoutMs = 120000;
-
-struct PreviewRun {
-    DWORD exitCode = 0;
-    std::string out, err;
-};
-
-// Paths are UTF-8 here, as the cases write them, and UTF-16 for Windows' wide functions: a
-// folder may hold characters of any language.
-std::wstring Wide(const std::string& text) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-    return wide;
-}
-
-void WriteAt(const std::string& path, const std::string& bytes) {
-    const std::filesystem::path file(Wide(path));
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-// The folder of a test's runs: the places that the preview is given lie in "given", its
-// temporary folder is "temp", and what it prints goes into files beside them.
-struct RunFolder {
-    std::string root, given, temp;
-};
-
-RunFolder MakeRunFolder() {
-    const std::string root = FreshFolder();
-    const RunFolder folder{root, Join(root, "given"), Join(root, "temp")};
-    CreateDirectoryA(folder.given.c_str(), nullptr);
-    CreateDirectoryA(folder.temp.c_str(), nullptr);
-    return folder;
-}
-
-HANDLE InheritableFile(const std::string& path) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-// Waits for the preview to end; one that is still running after the timeout is ended, and the
-// test fails.
-DWORD WaitForExit(HANDLE process, const std::string& commandLine) {
-    if (WaitForSingleObject(process, PreviewTimeoutMs) == WAIT_TIMEOUT) {
-        ADD_FAILURE() << "timed out: the preview still ran after " << PreviewTimeoutMs / 1000
-                      << " s, and was ended: " << commandLine;
-        TerminateProcess(process, STILL_ACTIVE);
-        WaitForSingleObject(process, INFINITE);
-    }
-    DWORD exitCode = 0;
-    GetExitCodeProcess(process, &exitCode);
-    return exitCode;
-}
-
-// Runs the command line in the folder that "tamsorrel-preview.exe" was unpacked into, as a
-// command typed there does, with its standard output and error in files that start with capture.
-PreviewRun StartAndWait(const std::string& commandLine, const std::string& capture) {
-    const std::string outPath = capture + ".out.txt", errPath = capture + ".err.txt";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = InheritableFile(outPath);
-    startup.hStdError = InheritableFile(errPath);
-    PROCESS_INFORMATION process{};
-    PreviewRun run;
-    char before[MAX_PATH];
-    GetCurrentDirectoryA(sizeof before, before);
-    SetCurrentDirectoryA(TAMSORREL_PREVIEW_FOLDER);
-    std::wstring mutableLine = Wide(commandLine);
-    if (CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                       &startup, &process)) {
-        run.exitCode = WaitForExit(process.hProcess, commandLine);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    } else {
-        ADD_FAILURE() << "cannot start " << commandLine;
-    }
-    SetCurrentDirectoryA(before);
-    CloseHandle(startup.hStdOutput);
-    CloseHandle(startup.hStdError);
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
-    return run;
-}
-
-std::wstring Variable(const wchar_t* name) {
-    wchar_t value[MAX_PATH] = L"";
-    GetEnvironmentVariableW(name, value, MAX_PATH);
-    return value;
-}
-
-// How the preview is run: the folder below the run folder's temporary folder that is its own
-// temporary folder (a user's folder), and how the first argument is written.
-struct HowRun {
-    std::string tempName;
-    Quoting quoting = Quoting::InQuotes;
-    bool makeTemp = true;           // false: the temporary folder does not exist
-    std::size_t tempPathLength = 0; // its path, when not 0, made this long
-};
-
-std::string CommandLine(const std::vector<std::string>& arguments, Quoting quoting) {
-    std::string commandLine = "tamsorrel-preview.exe";
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const bool behindBackslash = i == 0 && quoting == Quoting::InQuotesBehindBackslash;
-        commandLine += " \"" + arguments[i] + (behindBackslash ? "\\\"" : "\"");
-    }
-    return commandLine;
-}
-
-// Runs the preview on the arguments with its temporary folder in the run folder, and checks that
-// it writes nothing into the folders it is given (the settings file and the plugin among them)
-// and removes its scratch folder again.
-PreviewRun RunPreview(const RunFolder& folder, const std::string& capture,
-                      const std::vector<std::string>& arguments, const HowRun& how = {}) {
-    std::string temp = how.tempName.empty() ? folder.temp : Join(folder.temp, how.tempName);
-    if (how.tempPathLength > temp.size() + 1) {
-        temp = Join(temp, std::string(how.tempPathLength - temp.size() - 1, 't'));
-    }
-    if (how.makeTemp) {
-        std::filesystem::create_directories(Wide(temp));
-    }
-    const FolderTree given = TakeTree(folder.given), temps = TakeTree(folder.temp);
-    const std::wstring tmp = Variable(L"TMP"), tempBefore = Variable(L"TEMP");
-    SetEnvironmentVariableW(L"TMP", Wide(temp).c_str());
-    SetEnvironmentVariableW(L"TEMP", Wide(temp).c_str());
-    const PreviewRun run =
-        StartAndWait(CommandLine(arguments, how.quoting), Join(folder.root, capture));
-    SetEnvironmentVariableW(L"TMP", tmp.c_str());
-    SetEnvironmentVariableW(L"TEMP", tempBefore.c_str());
-
-    EXPECT_EQ(TreeChanges(given, TakeTree(folder.given)), "")
-        << "the preview changed the folders it was given";
-    EXPECT_EQ(TreeChanges(temps, TakeTree(folder.temp)), "")
-        << "the preview left its scratch folder behind";
-    EXPECT_EQ(run.err, "") << "the preview wrote to standard error";
-    return run;
-}
-
-// The first of the fragments that the text does not hold in the given order, or empty.
-std::string MissingInOrder(const std::string& text, const std::vector<std::string>& fragments) {
-    std::size_t at = 0;
-    for (const std::string& fragment : fragments) {
-        const std::size_t found = text.find(fragment, at);
-        if (found == std::string::npos) {
-            return fragment;
-        }
-        at = found + fragment.size();
-    }
-    return {};
-}
-
-const std::string ModDll = Join(TAMSORREL_MOD_FOLDER, "SKSE\\Plugins\\tamsorrel.dll");
 
 // The headers of a DLL for x86-64, as far as the preview reads them.
 std::string SixtyFourBitDll() {
@@ -202,9 +49,9 @@ std::string PluginBytes(Plugin plugin) {
     case Plugin::SixtyFourBit:
         return SixtyFourBitDll();
     case Plugin::RefusingQuery:
-        return ReadFile(TAMSORREL_QUERY_REFUSING_PLUGIN);
+        return ReadFile(TAMSORREL_STAND_IN_REFUSING_QUERY);
     case Plugin::RefusingLoad:
-        return ReadFile(TAMSORREL_LOAD_REFUSING_PLUGIN);
+        return ReadFile(TAMSORREL_STAND_IN_REFUSING_LOAD);
     default:
         return ReadFile(ModDll);
     }
@@ -227,6 +74,27 @@ std::string SettingsFileOf(const PreviewCase& c, const std::string& game,
     default:
         return Join(plugins, "tamsorrel.ini");
     }
+}
+
+// A shortcut to the target, as Explorer makes one, through the shell's own functions.
+void MakeShortcut(const std::string& path, const std::string& target) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IShellLinkW* link = nullptr;
+    IPersistFile* file = nullptr;
+    const bool made =
+        SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&link))) &&
+        SUCCEEDED(link->SetPath(Wide(target).c_str())) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+        SUCCEEDED(file->Save(Wide(path).c_str(), TRUE));
+    EXPECT_TRUE(made) << "cannot make the shortcut " << path;
+    if (file) {
+        file->Release();
+    }
+    if (link) {
+        link->Release();
+    }
+    CoUninitialize();
 }
 
 // The folder or file to name for the case, with the case's files in place: a game folder holds
@@ -260,6 +128,12 @@ std::string MakePlace(const PreviewCase& c, const std::string& folder) {
         return Join(modPlugins, "tamsorrel.ini");
     case Game::PluginAsSettings:
         return Join(gamePlugins, "tamsorrel.dll");
+    case Game::Shortcut:
+        MakeShortcut(Join(folder, "Skyrim.lnk"), Join(game, "TESV.exe"));
+        return Join(folder, "Skyrim.lnk");
+    case Game::BrokenShortcut:
+        WriteAt(Join(folder, "Skyrim.lnk"), "no shortcut");
+        return Join(folder, "Skyrim.lnk");
     default:
         return game;
     }

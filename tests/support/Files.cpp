@@ -11,6 +11,18 @@
 
 namespace testing_files {
 
+namespace {
+// Files that a test made read-only, or a program under test left so, would stop the removal.
+void MakeWritable(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
+         !ignored && it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ignored);
+    }
+}
+} // namespace
+
 std::string FreshFolder() {
     char program[MAX_PATH];
     GetModuleFileNameA(nullptr, program, sizeof program);
@@ -23,6 +35,7 @@ std::string FreshFolder() {
     }
     const std::filesystem::path folder =
         std::filesystem::path(program).parent_path() / "scratch" / name;
+    MakeWritable(folder);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string();

@@ -1,5 +1,6 @@
 #include "PluginRun.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include <windows.h>
@@ -72,6 +73,29 @@ bool PluginRun::InPluginCode(std::uintptr_t address) const {
         }
     }
     return false;
+}
+
+std::string PluginRun::LinesForOwnJumps() const {
+    std::string lines;
+    for (std::size_t row = 0; row < 2; ++row) {
+        const PatchRow& site = PatchRows[row];
+        const Bytes found = sim::ReadCode(site.address, 5);
+        char line[96];
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            if (found[i] != site.unpatched[i]) {
+                std::snprintf(line, sizeof line,
+                              "Unexpected memory value at 0x  %06x: 0x%x, expected: 0x%x\r\n",
+                              static_cast<unsigned>(site.address + i), found[i], site.unpatched[i]);
+                lines += line;
+            }
+        }
+        std::snprintf(line, sizeof line, "The code at 0x%08X leads into tamsorrel.dll+0x%X\r\n",
+                      static_cast<unsigned>(site.address),
+                      static_cast<unsigned>(JumpTarget(site.address) -
+                                            reinterpret_cast<std::uintptr_t>(plugin.module)));
+        lines += line;
+    }
+    return lines;
 }
 
 } // namespace testing_plugin

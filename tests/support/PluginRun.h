@@ -38,6 +38,9 @@ class PluginRun : public testing::Test {
     // Whether an address lies in the DLL's executable code, where every jump written into the
     // game must lead.
     bool InPluginCode(std::uintptr_t address) const;
+    // The lines with which a verification meets the jumps that this run's plugin wrote at site A
+    // and site B: one for each byte that differs from the game's code, then where the site leads.
+    std::string LinesForOwnJumps() const;
 
     std::string folder, game, documents;
     sim::LoadedPlugin plugin;

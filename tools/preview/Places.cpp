@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include <windows.h>
 
+#include "FileAccess.h"
 #include "Output.h"
 #include "SettingsFile.h"
+#include "Shortcut.h"
 
 namespace preview {
 namespace {
@@ -37,11 +37,10 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
     return _wcsicmp(a.c_str(), b.c_str()) == 0;
 }
 
+// Empty for a file that cannot be read: the reading of the whole file names the reason.
 std::string FirstBytes(const std::wstring& path, std::size_t count) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    std::string head(count, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(count));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    std::string head;
+    ReadHead(path, count, head);
     return head;
 }
 
@@ -58,8 +57,26 @@ Place InFolder(const std::wstring& folder, const char* kind, const std::wstring&
     return {folder, kind, folder + L"\\" + plugins + L"\\" + FileName, folder + L"\\" + plugins};
 }
 
-// The settings file given itself; a program file (the plugin, most likely) is no settings file.
+// What to name instead of a shortcut that leads to the target: the folder or settings file itself,
+// and for a program, such as the game's, the folder that holds it.
+std::wstring InsteadOfShortcut(const std::wstring& target) {
+    const bool settingsFile =
+        target.size() >= 4 && _wcsicmp(target.c_str() + target.size() - 4, L".ini") == 0;
+    return IsFolder(target) || settingsFile ? target : Parent(target);
+}
+
+// The settings file given itself; a program file (the plugin, most likely) and a shortcut are no
+// settings file.
 bool FileGiven(const std::wstring& full, Place& place, std::string& error) {
+    if (std::wstring target; IsShortcut(full, target)) {
+        error = Utf8(full) + " is a shortcut" +
+                (target.empty()
+                     ? ", which the preview does not follow: name the folder that it "
+                       "leads to instead (its Properties show it as the Target)"
+                     : " (to " + Utf8(target) + "), which the preview does not follow: name " +
+                           Utf8(InsteadOfShortcut(target)) + " instead");
+        return false;
+    }
     if (FirstBytes(full, 2) == "MZ") {
         error = Utf8(full) + " is a program file (" +
                 (DllProblem(full).empty() ? "a DLL" : "no DLL") +
@@ -138,7 +155,7 @@ bool FindPlace(const std::wstring& path, Place& place, std::string& error) {
         error = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
                         code == ERROR_INVALID_NAME
                     ? "there is no file or folder " + Utf8(full)
-                    : "cannot read " + Utf8(full);
+                    : "cannot read " + Utf8(full) + ": " + ReadProblem(code);
         return false;
     }
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -147,7 +164,7 @@ bool FindPlace(const std::wstring& path, Place& place, std::string& error) {
     WIN32_FIND_DATAW found;
     const HANDLE listing = FindFirstFileW((full + L"\\*").c_str(), &found);
     if (listing == INVALID_HANDLE_VALUE) {
-        error = "cannot read the folder " + Utf8(full);
+        error = "cannot read the folder " + Utf8(full) + ": " + ReadProblem(GetLastError());
         return false;
     }
     FindClose(listing);

@@ -10,7 +10,6 @@
 // that fails ends the run with exit code 2 and the reason; started with a console of its own (a
 // double-click), it waits for Enter before the window closes.
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,20 +19,19 @@
 #include <windows.h>
 
 #include "CommandLine.h"
-#include "GameImage.h"
 #include "KeyCodes.h"
 #include "LogPath.h"
 #include "Output.h"
 #include "Places.h"
+#include "PluginCalls.h"
 #include "PluginHost.h"
-#include "SampleItems.h"
+#include "PluginProcess.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
 #include "SettingsCheck.h"
 #include "SettingsFile.h"
 #include "SettingsReading.h"
 #include "TextEncodings.h"
-#include "WindowsDoubles.h"
 
 namespace {
 
@@ -128,31 +126,6 @@ bool UnderWine() {
     return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }
 
-// What the plugin prints on standard output (the same lines as its log) goes to a file while it
-// runs, so that the preview's own output stays in order.
-int SavedStdout = -1;
-
-bool BeginPluginOutput(const std::string& path) {
-    FlushOutput();
-    FILE* capture = std::fopen(path.c_str(), "wb");
-    if (!capture) {
-        return false;
-    }
-    SavedStdout = _dup(_fileno(stdout));
-    _dup2(_fileno(capture), _fileno(stdout));
-    std::fclose(capture);
-    return true;
-}
-
-void EndPluginOutput() {
-    std::fflush(stdout);
-    if (SavedStdout >= 0) {
-        _dup2(SavedStdout, _fileno(stdout));
-        _close(SavedStdout);
-        SavedStdout = -1;
-    }
-}
-
 // The text as the player reads it: its lines one under the other, the first behind the lead, the
 // others behind blanks as wide as the lead.
 void PrintShown(const std::string& lead, const std::string& text) {
@@ -188,83 +161,6 @@ void PrintLines(const std::string& text) {
     }
 }
 
-struct Refusal {
-    std::string label; // how it was shown, padded
-    std::string text;
-    bool composed; // the plugin's own text, not the fallback, an override or nothing
-};
-
-Refusal Refuse(std::uintptr_t site, std::uintptr_t overrideContinuation,
-               const preview::SampleItem& sample) {
-    sim::ClearCalls();
-    const sim::Resumed resumed = sim::RefuseAt(site, sample.entry);
-    const sim::GameCalls& calls = sim::Calls();
-    if (resumed.at == overrideContinuation) {
-        const std::vector<int>& asked = sim::KeysAsked();
-        const std::string key = asked.empty() ? "key" : CodeAndKey(asked.back());
-        return {"override     ", key + ", held: the action goes ahead, nothing is shown", false};
-    }
-    const bool composed = sample.heldByQuest;
-    if (!calls.messageBoxes.empty()) {
-        return {"message box  ", calls.messageBoxes.back().text, composed};
-    }
-    if (!calls.notices.empty()) {
-        return {"notice       ", calls.notices.back().text, composed};
-    }
-    return {"             ", "nothing is shown", false};
-}
-
-// The refusals of every sample item at both sites, in that order.
-std::vector<Refusal> RefuseAll(const std::vector<SampleItem>& samples) {
-    std::vector<Refusal> refusals;
-    for (const SampleItem& sample : samples) {
-        refusals.push_back(Refuse(sim::SiteA, sim::SiteAOverride, sample));
-        refusals.push_back(Refuse(sim::SiteB, sim::SiteBOverride, sample));
-    }
-    return refusals;
-}
-
-// The folders of one run of the plugin, in the ANSI code page as the plugin takes them: a game
-// folder with the settings file and a copy of the plugin, and the player's Documents folder for
-// its log.
-struct RunFolders {
-    std::string game, documents, dll;
-};
-
-// The run's folders below `folder`, with the files in place; false, with the reason in `error`,
-// when a file cannot be put there. The plugin is copied under `dllName`: a copy of another name
-// is a module of its own.
-bool PrepareRun(const std::string& folder, const std::string* settings, const std::wstring& dll,
-                const std::string& dllName, RunFolders& run, std::string& error) {
-    const std::string settingsPath = SettingsFilePath;
-    const std::string plugins = settingsPath.substr(0, settingsPath.rfind('\\'));
-    run = {folder + "\\game", folder + "\\Documents",
-           folder + "\\game\\" + plugins + "\\" + dllName};
-    std::error_code ignored;
-    std::filesystem::create_directories(Wide(run.documents), ignored);
-    std::filesystem::create_directories(Wide(run.game + "\\" + plugins), ignored);
-    const std::wstring settingsCopy = Wide(run.game + "\\" + settingsPath);
-    if (settings && !WriteWhole(settingsCopy, *settings)) {
-        error = "cannot copy the settings file to " + Utf8(settingsCopy) + ": " +
-                SystemMessage(GetLastError());
-        return false;
-    }
-    if (!CopyFileW(dll.c_str(), Wide(run.dll).c_str(), FALSE)) {
-        error = "cannot copy the plugin " + Utf8(dll) + " to " + Utf8(Wide(run.dll)) + ": " +
-                SystemMessage(GetLastError());
-        return false;
-    }
-    sim::UseFolders(run.game, run.documents);
-    return true;
-}
-
-bool QueryAndLoad(const sim::LoadedPlugin& plugin, bool& accepted) {
-    const ExtenderInterface host = sim::HostRecord();
-    PluginDescription description{};
-    accepted = plugin.query(&host, &description);
-    return accepted && plugin.load(&host);
-}
-
 // A value written so that the reader hands it back exactly: in quotes when it starts or ends
 // with a blank or a quote; a value that fills the reader's buffer gets one more character before
 // the closing quote, as the reader would take off the last one of the value itself.
@@ -285,37 +181,6 @@ std::string OneMessageSettings(const PoolEntry& entry) {
                               FromCodePage(KeyName(&PluginReading::Message)) + L"=" +
                               AsValue(FromCodePage(entry.text)) + L"\r\n";
     return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-}
-
-// With random choice on, what the plugin makes of each message of the pool for the items held by
-// a quest: a fresh copy of the plugin, loaded from a file of its own, with that message as its
-// template, in a game of its own. The game picks one of them at random at each refusal. False,
-// with the reason in `error`, when a copy of the plugin cannot be set up.
-bool FillEachMessage(const std::wstring& dll, const std::string& scratch,
-                     const std::vector<PoolEntry>& pool, const std::vector<SampleItem>& samples,
-                     std::vector<std::vector<Refusal>>& filled, std::string& error) {
-    for (const PoolEntry& entry : pool) {
-        const std::string folder = scratch + "\\pool\\" + entry.key;
-        const std::string settings = OneMessageSettings(entry);
-        RunFolders run;
-        if (!PrepareRun(folder, &settings, dll, "tamsorrel-" + entry.key + ".dll", run, error)) {
-            return false;
-        }
-        sim::RestoreSiteCode(); // the game as it was before any plugin changed it
-        const sim::LoadedPlugin plugin = sim::LoadPlugin(run.dll);
-        if (!BeginPluginOutput(folder + "\\standard output.txt")) {
-            error = "cannot capture what the plugin prints, in " + Utf8(Wide(folder));
-            return false;
-        }
-        bool accepted = false;
-        const bool loaded = plugin.query && plugin.load && QueryAndLoad(plugin, accepted);
-        filled.push_back(loaded ? RefuseAll(samples) : std::vector<Refusal>{});
-        EndPluginOutput();
-        if (plugin.module) {
-            FreeLibrary(static_cast<HMODULE>(plugin.module));
-        }
-    }
-    return true;
 }
 
 const char* EncodingName(Encoding encoding) {
@@ -371,7 +236,8 @@ bool ReadSettingsFile(Inputs& in) {
         return false;
     }
     if (in.hasSettings && !ReadWhole(in.place.settingsFile, in.settingsText)) {
-        Complain("cannot read the settings file %s", settingsFile.c_str());
+        Complain("cannot read the settings file %s: %s", settingsFile.c_str(),
+                 ReadProblem(GetLastError()).c_str());
         return false;
     }
     return true;
@@ -394,25 +260,12 @@ bool FindPlugin(Inputs& in) {
         Complain("%s is a folder, not the plugin", dll.c_str());
         return false;
     }
+    if (std::string head; !ReadHead(in.dll, 1, head)) {
+        Complain("cannot read the plugin %s: %s", dll.c_str(), ReadProblem(GetLastError()).c_str());
+        return false;
+    }
     if (const std::string problem = DllProblem(in.dll); !problem.empty()) {
         Complain("%s %s; name tamsorrel.dll with --dll", dll.c_str(), problem.c_str());
-        return false;
-    }
-    return true;
-}
-
-// The copy of the plugin mapped into the simulated game; false when it cannot be loaded or is no
-// SKSE plugin.
-bool MapPlugin(const RunFolders& run, const std::wstring& dll, sim::LoadedPlugin& plugin) {
-    sim::InitGameImage();
-    plugin = sim::LoadPlugin(run.dll);
-    if (!plugin.module) {
-        Complain("cannot load %s: %s", Utf8(dll).c_str(), SystemMessage(GetLastError()).c_str());
-        return false;
-    }
-    if (!plugin.query || !plugin.load) {
-        Complain("%s is no SKSE plugin: it exports no SKSEPlugin_Query and SKSEPlugin_Load",
-                 Utf8(dll).c_str());
         return false;
     }
     return true;
@@ -483,67 +336,63 @@ void PrintWarnings(const Inputs& in, const IniFile& gameIni, const Readings& rea
     FlushOutput();
 }
 
-// What one run of the plugin gave: whether its query and load accepted, the refusals of the
-// sample items, its log or what it printed, and each message of the pool filled in.
-struct PluginRunResult {
-    bool accepted = false, loaded = false;
-    std::vector<SampleItem> samples;
-    std::vector<Refusal> refusals;
+// What one run of the plugin gave: what its calls gave (whether its query and load accepted, the
+// refusals of the sample items, each message of the pool filled in), and its log or what it
+// printed.
+struct PluginRunResult : RunOutcome {
     bool logged = false;
     std::string log, printed;
     bool random = false;
-    std::vector<std::vector<Refusal>> filled;
 };
-
-// Whatever code the plugin asks for, a real key is down; a code of no key never is.
-void HoldEveryKey() {
-    for (int code = 0x01; code <= 0xFE; ++code) {
-        sim::SetKeyDown(code, !NameOfKeyCode(code).empty());
-    }
-}
 
 // The plugin's log, when it opened one, and what it printed; false, with the reason in `error`,
 // when either is there but cannot be read.
-bool ReadWhatThePluginWrote(const RunFolders& run, const std::string& printedPath,
-                            PluginRunResult& result, std::string& error) {
+bool ReadWhatThePluginWrote(const RunFolders& run, PluginRunResult& result, std::string& error) {
     const std::wstring log = Wide(run.documents + LogPathInDocuments);
     result.logged = Exists(log);
     if (result.logged && !ReadWhole(log, result.log)) {
         error = "cannot read the plugin's log " + Utf8(log);
         return false;
     }
-    if (!ReadWhole(Wide(printedPath), result.printed)) {
-        error = "cannot read what the plugin printed, in " + Utf8(Wide(printedPath));
+    if (!ReadWhole(Wide(run.printed), result.printed)) {
+        error = "cannot read what the plugin printed, in " + Utf8(Wide(run.printed));
         return false;
     }
     return true;
 }
 
-// False, with the reason in `error`, when a step of the preview's own work fails.
-bool RunThePlugin(const Inputs& in, const sim::LoadedPlugin& plugin, const RunFolders& run,
-                  const ScratchFolder& scratch, const PluginReading& reading,
+// The files of the run and, with random choice on, of each message of the pool in place, and the
+// plugin run on them in a process of its own. False, with the reason in `error`, when a step of
+// the preview's own work fails, or the plugin cannot be loaded, crashes or does not return.
+bool RunThePlugin(const Inputs& in, const ScratchFolder& scratch, const PluginReading& reading,
                   PluginRunResult& result, std::string& error) {
-    sim::ReplaceKeyState();
-    if (in.options.key) {
-        HoldEveryKey();
-    }
-    result.samples = MakeSampleItems();
-    const std::string printedPath = scratch.ansi + "\\standard output.txt";
-    if (!BeginPluginOutput(printedPath)) {
-        error = "cannot capture what the plugin prints, in " + Utf8(scratch.wide);
+    const RunFolders run = MainRun(scratch.ansi);
+    if (!PrepareRun(run, in.hasSettings ? &in.settingsText : nullptr, in.dll, error)) {
         return false;
     }
-    result.loaded = QueryAndLoad(plugin, result.accepted);
-    if (result.loaded) {
-        result.refusals = RefuseAll(result.samples);
+    std::vector<std::string> poolKeys;
+    for (const PoolEntry& entry :
+         reading.PickRandomMessage ? reading.pool : std::vector<PoolEntry>{}) {
+        const std::string settings = OneMessageSettings(entry);
+        if (!PrepareRun(PoolRun(scratch.ansi, entry.key), &settings, in.dll, error)) {
+            return false;
+        }
+        poolKeys.push_back(entry.key);
     }
-    EndPluginOutput();
-    if (!ReadWhatThePluginWrote(run, printedPath, result, error)) {
+    if (!RunPluginApart(scratch, in.dll, in.options.key, poolKeys, result, error)) {
         return false;
     }
-    result.random = result.loaded && reading.PickRandomMessage && !reading.pool.empty();
-    return !result.random || FillEachMessage(in.dll, scratch.ansi, reading.pool, result.samples,
-                                             result.filled, error);
+    if (result.loadError) {
+        error = "cannot load " + Utf8(in.dll) + ": " + SystemMessage(result.loadError);
+        return false;
+    }
+    if (!result.entryPoints) {
+        error = Utf8(in.dll) + " is no SKSE plugin: it exports no SKSEPlugin_Query and "
+                               "SKSEPlugin_Load";
+        return false;
+    }
+    result.random = result.loaded && !poolKeys.empty();
+    return ReadWhatThePluginWrote(run, result, error);
 }
 
 // One refusal as the player sees it; with random choice on, each message of the pool in turn.
@@ -582,17 +431,17 @@ void PrintWhatThePlayerSees(const Inputs& in, const PluginRunResult& result,
     for (std::size_t i = 0; i < result.refusals.size(); ++i) {
         if (i % 2 == 0) {
             Print("  %u. %s\n", static_cast<unsigned>(i / 2 + 1),
-                  Shown(result.samples[i / 2].description).c_str());
+                  Shown(result.samples[i / 2]).c_str());
         }
         PrintRefusal(i, result, reading);
     }
-    if (in.options.key && sim::KeysAsked().empty()) {
+    if (in.options.key && result.keysAsked.empty()) {
         Print("  --key changes nothing: %s is 0, so the plugin asks for no key.\n",
               KeyName(&PluginReading::QuestItemOverrideKey));
-    } else if (in.options.key && NameOfKeyCode(sim::KeysAsked().back()).empty()) {
+    } else if (in.options.key && NameOfKeyCode(result.keysAsked.back()).empty()) {
         Print("  --key holds nothing: %s is %s, so no player can hold it.\n",
               KeyName(&PluginReading::QuestItemOverrideKey),
-              CodeAndKey(sim::KeysAsked().back()).c_str());
+              CodeAndKey(result.keysAsked.back()).c_str());
     }
 }
 
@@ -607,47 +456,22 @@ void PrintThePluginsLog(const PluginRunResult& result) {
     FlushOutput();
 }
 
-// The run in the scratch folder: the files copied there, the plugin loaded from there, what it
-// reads, what the player sees and its log. The exit code.
-int RunInScratchFolder(const Inputs& in, const ScratchFolder& scratch, sim::LoadedPlugin& plugin) {
-    RunFolders run;
-    std::string error;
-    if (!PrepareRun(scratch.ansi, in.hasSettings ? &in.settingsText : nullptr, in.dll,
-                    "tamsorrel.dll", run, error)) {
-        Complain("%s", error.c_str());
-        return CannotRun;
-    }
-    if (!MapPlugin(run, in.dll, plugin)) {
-        return CannotRun;
-    }
+// The run in the scratch folder: what the plugin reads, the plugin run on copies there, then what
+// runs, the warnings, what the player sees and its log. The exit code.
+int RunInScratchFolder(const Inputs& in, const ScratchFolder& scratch) {
     const IniFile gameIni = ReadIni(in.settingsText, Reader::Windows);
     const Readings readings = ReadAsThePluginDoes(in.settingsText, gameIni);
-    PrintWhatRuns(in, gameIni, readings.run.QuestItemOverrideKey);
-    PrintWarnings(in, gameIni, readings);
-
     PluginRunResult result;
-    if (!RunThePlugin(in, plugin, run, scratch, readings.run, result, error)) {
+    std::string error;
+    if (!RunThePlugin(in, scratch, readings.run, result, error)) {
         Complain("%s", error.c_str());
         return CannotRun;
     }
+    PrintWhatRuns(in, gameIni, readings.run.QuestItemOverrideKey);
+    PrintWarnings(in, gameIni, readings);
     PrintWhatThePlayerSees(in, result, readings.run);
     PrintThePluginsLog(result);
     return result.loaded ? 0 : PluginRefused;
-}
-
-// The plugin keeps its log open for the life of the process, and its file is mapped while it is
-// loaded: both are let go before the folder can be removed.
-bool ClearUp(const ScratchFolder& scratch, const sim::LoadedPlugin& plugin) {
-    _fcloseall();
-    if (plugin.module) {
-        FreeLibrary(static_cast<HMODULE>(plugin.module));
-    }
-    std::string error;
-    if (!RemoveScratchFolder(scratch, error)) {
-        Complain("%s", error.c_str());
-        return false;
-    }
-    return true;
 }
 
 int Preview() {
@@ -664,14 +488,22 @@ int Preview() {
         Complain("%s", error.c_str());
         return CannotRun;
     }
-    sim::LoadedPlugin plugin;
-    const int exitCode = RunInScratchFolder(in, scratch, plugin);
-    return ClearUp(scratch, plugin) ? exitCode : CannotRun;
+    const int exitCode = RunInScratchFolder(in, scratch);
+    if (!RemoveScratchFolder(scratch, error)) {
+        Complain("%s", error.c_str());
+        return CannotRun;
+    }
+    return exitCode;
 }
 
 } // namespace
 
 int main() {
+    // Started by the preview itself to run the plugin's calls in a process of their own.
+    if (const std::vector<std::wstring> arguments = CommandLineArguments();
+        IsPluginRun(arguments)) {
+        return RunPluginCalls(arguments);
+    }
     // Line ends as written, on a Windows console and through Wine alike.
     _setmode(_fileno(stdout), _O_BINARY);
     // Asked first: a double-click gives the preview a console of its own, which closes with it.

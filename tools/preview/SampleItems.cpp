@@ -12,26 +12,31 @@ const InventoryEntry* HeldBy(const GameForm* item, const GameQuest* quest) {
         item, {sim::List({sim::AliasInstances({sim::Instance(quest, sim::Alias(QuestObject))})})});
 }
 
+SampleItem Sample(const std::string& item, const std::string& holder, const InventoryEntry* entry,
+                  bool heldByQuest) {
+    return {item + ", held by " + holder, item, entry, heldByQuest};
+}
+
 } // namespace
 
 std::vector<SampleItem> MakeSampleItems() {
     return {
-        {"\"Brass Key\" [0005B1A0], held by the quest \"The Lost Archive\" "
-         "(LostArchiveQuest, 0002D3E4)",
-         HeldBy(sim::NamedItem(0x0005B1A0, "Brass Key"),
-                sim::Quest(0x0002D3E4, "The Lost Archive", "LostArchiveQuest")),
-         true},
-        {"\"Torn Map\" [0005B1A1], held by a quest with no name (TornMapQuest, 0002D3E5)",
-         HeldBy(sim::NamedItem(0x0005B1A1, "Torn Map"),
-                sim::Quest(0x0002D3E5, nullptr, "TornMapQuest")),
-         true},
-        {"an item with no name [0005B1A2], held by the quest \"A Gift for the Jarl\" "
-         "(JarlGiftQuest, 0002D3E6)",
-         HeldBy(sim::UnnamedItem(0x0005B1A2),
-                sim::Quest(0x0002D3E6, "A Gift for the Jarl", "JarlGiftQuest")),
-         true},
-        {"\"Iron Dagger\" [0005B1A3], held by no quest",
-         sim::Entry(sim::NamedItem(0x0005B1A3, "Iron Dagger"), {}), false},
+        Sample("\"Brass Key\" [0005B1A0]",
+               "the quest \"The Lost Archive\" (LostArchiveQuest, 0002D3E4)",
+               HeldBy(sim::NamedItem(0x0005B1A0, "Brass Key"),
+                      sim::Quest(0x0002D3E4, "The Lost Archive", "LostArchiveQuest")),
+               true),
+        Sample("\"Torn Map\" [0005B1A1]", "a quest with no name (TornMapQuest, 0002D3E5)",
+               HeldBy(sim::NamedItem(0x0005B1A1, "Torn Map"),
+                      sim::Quest(0x0002D3E5, nullptr, "TornMapQuest")),
+               true),
+        Sample("an item with no name [0005B1A2]",
+               "the quest \"A Gift for the Jarl\" (JarlGiftQuest, 0002D3E6)",
+               HeldBy(sim::UnnamedItem(0x0005B1A2),
+                      sim::Quest(0x0002D3E6, "A Gift for the Jarl", "JarlGiftQuest")),
+               true),
+        Sample("\"Iron Dagger\" [0005B1A3]", "no quest",
+               sim::Entry(sim::NamedItem(0x0005B1A3, "Iron Dagger"), {}), false),
     };
 }
 

@@ -11,6 +11,7 @@ namespace preview {
 
 struct SampleItem {
     std::string description; // what the item is, for the reader of the preview
+    std::string item;        // the item alone, such as "Brass Key" [0005B1A0]
     const InventoryEntry* entry;
     bool heldByQuest;
 };
