@@ -6,6 +6,7 @@
 #include "DebugLog.h"
 #include "GameAddresses.h"
 #include "GameRoutines.h"
+#include "LogTexts.h"
 #include "MessageDraw.h"
 #include "NoticeText.h"
 #include "Settings.h"
@@ -68,8 +69,8 @@ std::optional<std::size_t> ExpandNotice(const GameForm& item, const GameQuest& q
     const char* itemName = ItemName(&item);
 
     if (Settings.DetailedLog) {
-        LogMessage("Item: %s '%s'  Quest: %s %s '%s'", itemFormId.digits, itemName,
-                   questFormId.digits, editorId, questName);
+        LogMessage(LogText::NoticeDetail, itemFormId.digits, itemName, questFormId.digits, editorId,
+                   questName);
     }
     return ExpandTemplate(
         templateText, {itemName, DigitsOf(itemFormId), questName, DigitsOf(questFormId), editorId},

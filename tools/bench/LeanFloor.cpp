@@ -13,6 +13,7 @@
 #include "DebugLog.h"
 #include "GameAddresses.h"
 #include "GameRecords.h"
+#include "LogTexts.h"
 #include "MessageDraw.h"
 #include "RefusalHandler.h"
 #include "Settings.h"
@@ -243,8 +244,7 @@ RefusalText LeanRefusalText(const InventoryEntry* entry) noexcept {
     const char* questName = quest->name && quest->name[0] ? quest->name : editorId;
     const char* itemName = ItemName(item);
     if (Settings.DetailedLog) {
-        LogMessage("Item: %s '%s'  Quest: %s %s '%s'", itemFormId, itemName, questFormId, editorId,
-                   questName);
+        LogMessage(LogText::NoticeDetail, itemFormId, itemName, questFormId, editorId, questName);
     }
     char* notice = Buffers[Turn.fetch_add(1, std::memory_order_relaxed) % NoticeBufferCount];
     const NoticeValues values{itemName, {itemFormId, 8}, questName, {questFormId, 8}, editorId};
