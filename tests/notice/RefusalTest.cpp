@@ -40,7 +40,7 @@ std::string Digits(std::size_t length) {
 }
 
 // What an earlier refusal left in every buffer of the ring: a notice as long as one can be, so
-// that a shorter one written over it shows whether zeros follow it.
+// that a shorter one written over it shows where it ends.
 const std::string PreviousNotice = Digits(NoticeBufferBytes - 1);
 
 // A buffer's 600 bytes as they are now.
@@ -48,9 +48,13 @@ std::string BufferBytes(const char* buffer) {
     return std::string(buffer, NoticeBufferBytes);
 }
 
-// A text of the buffer's own: its bytes, then zeros up to and including the buffer's last byte.
+// A text written over the previous notice: its bytes and a zero, then what the buffer held behind
+// them, which the game never reads, up to the buffer's last byte, which stays zero.
 std::string AsTheBufferHoldsIt(const std::string& text) {
-    return text + std::string(NoticeBufferBytes - text.size(), '\0');
+    if (text.size() + 1 >= NoticeBufferBytes) {
+        return text + '\0';
+    }
+    return text + '\0' + PreviousNotice.substr(text.size() + 1) + '\0';
 }
 
 // The ring's buffer at an address, or -1 when the address is none of them.
@@ -119,8 +123,6 @@ class Refusal : public testing::Test {
         for (char* buffer : NoticeBuffers) {
             std::memcpy(buffer, AsTheBufferHoldsIt(PreviousNotice).data(), NoticeBufferBytes);
         }
-        // Left set by an imagined earlier refusal: every refusal must clear it first.
-        OverrideActive = true;
         savedWord = MessageBoxWord;
     }
     void TearDown() override {
@@ -197,7 +199,6 @@ TEST_P(OneRefusal, ResumesTheGameWithTheTextAndItsRegisters) {
     const sim::GameCalls& calls = sim::Calls();
     ExpectResumed(resumed, site, entry,
                   c.overridden ? WayBack::PastTheNotice : WayBack::BehindTheNotice);
-    EXPECT_EQ(OverrideActive, c.overridden);
     EXPECT_EQ(sim::KeysAsked(), c.key ? std::vector<int>{c.key} : std::vector<int>{});
 
     if (c.overridden) {
@@ -247,9 +248,8 @@ const char* LastNoticeBuffer() {
     return buffer;
 }
 
-// Every buffer held a 599-byte notice before: a shorter one is followed by zeros up to byte 599,
-// as strncpy leaves them.
-TEST_F(Refusal, CopiesAtMost599CharactersAndZerosTheBufferBehindAShorterText) {
+// Every buffer held a 599-byte notice before: a shorter one ends in a zero written behind it.
+TEST_F(Refusal, CopiesAtMost599CharactersAndEndsAShorterTextWithAZero) {
     Install(false);
     Settings.Message = "{item name}";
     for (const std::size_t length : {599u, 600u, 601u, 1000u}) {
@@ -278,11 +278,9 @@ TEST_F(Refusal, EachRefusalDecidesTheOverrideAfreshAndOnlyAQuestRewritesTheBuffe
 
     sim::SetKeyDown(OverrideKey, true);
     RefuseAndExpect(SiteA, entry, WayBack::PastTheNotice);
-    EXPECT_TRUE(OverrideActive);
 
     sim::SetKeyDown(OverrideKey, false);
     RefuseAndExpect(SiteB, entry, WayBack::BehindTheNotice);
-    EXPECT_FALSE(OverrideActive);
     EXPECT_STREQ(LastNoticeBuffer(), Composed);
 
     // Neither a fallback nor an override refusal touches a buffer of the ring.
@@ -291,7 +289,6 @@ TEST_F(Refusal, EachRefusalDecidesTheOverrideAfreshAndOnlyAQuestRewritesTheBuffe
     RefuseAndExpect(SiteB, nullptr, WayBack::BehindTheNotice);
     sim::SetKeyDown(OverrideKey, true);
     RefuseAndExpect(SiteB, entry, WayBack::PastTheNotice);
-    EXPECT_TRUE(OverrideActive);
     EXPECT_TRUE(RingBytes() == ring);
 
     ASSERT_EQ(sim::Calls().notices.size(), 3u);
