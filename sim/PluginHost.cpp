@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "LogPath.h"
 #include "UnixPaths.h"
 #include "WindowsDoubles.h"
 
@@ -47,11 +46,11 @@ void UseFolders(const std::string& gameFolder, const std::string& documentsFolde
 }
 
 std::string LogFilePath(const std::string& documentsFolder) {
-    return documentsFolder + LogPathInDocuments;
+    return documentsFolder + "\\" + LogFolderInDocuments + "\\" + LogFileName;
 }
 
 std::string SettingsFilePath(const std::string& gameFolder) {
-    return gameFolder + "\\Data\\SKSE\\Plugins\\tamsorrel.ini";
+    return gameFolder + "\\" + SettingsFileInGameFolder;
 }
 
 } // namespace sim

@@ -33,6 +33,13 @@ std::string ProgramFolder();
 // lookup, which this replaces). Both are Windows paths; the game folder is created if missing.
 void UseFolders(const std::string& gameFolder, const std::string& documentsFolder);
 
+// Where a player finds the plugin's files: its log in the Documents folder, its settings in the
+// game's folder. Written out here apart from the plugin's own constants, so that a test which
+// looks here fails when one of those changes.
+inline constexpr const char* LogFolderInDocuments = "My Games\\Skyrim\\SKSE";
+inline constexpr const char* LogFileName = "tamsorrel.log";
+inline constexpr const char* SettingsFileInGameFolder = "Data\\SKSE\\Plugins\\tamsorrel.ini";
+
 // Where the plugin writes its log for the given Documents folder.
 std::string LogFilePath(const std::string& documentsFolder);
 

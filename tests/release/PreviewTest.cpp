@@ -217,18 +217,30 @@ TEST(ShippedSettingsFile, ChangesNothingAgainstTheBuiltInValues) {
     EXPECT_EQ(FromThePlayersView(withFile.out), FromThePlayersView(withoutFile.out));
 }
 
-// With random choice on, the output shows every message and is the same on every run.
-TEST(RandomMessages, AreShownTheSameOnEveryRun) {
+// With random choice on, every notice of an item that a quest holds shows every message of the
+// pool, in the order of their keys: nothing shown comes from the draw, which the plugin seeds with
+// the time, so that the output is the same on every run.
+TEST(RandomMessages, AreEachShownInTheOrderOfTheirKeysWhateverTheDraw) {
     const RunFolder folder = MakeRunFolder();
     const std::string game = Join(folder.given, "game");
     WriteFile(Join(game, "Data\\SKSE\\Plugins\\tamsorrel.ini"),
               release_files::SettingsFileNamed("RandomMessages"));
     WriteFile(Join(game, "TESV.exe"), "");
-    const PreviewRun first = RunPreview(folder, "first", {game, "--dll", ModDll});
-    Sleep(1100); // the plugin seeds its draws with the time in seconds
-    const PreviewRun second = RunPreview(folder, "second", {game, "--dll", ModDll});
-    ASSERT_EQ(first.exitCode, 0u) << first.out << first.err;
-    EXPECT_EQ(first.out, second.out);
+    const PreviewRun run = RunPreview(folder, "preview", {game, "--dll", ModDll});
+    ASSERT_EQ(run.exitCode, 0u) << run.out << run.err;
+
+    std::string view = FromThePlayersView(run.out);
+    view = view.substr(0, view.find("The plugin's log"));
+    std::string keys, expected;
+    for (std::size_t at = view.find("  Message"); at != std::string::npos;
+         at = view.find("  Message", at + 1)) {
+        keys += view.substr(at + 2, 9) + " ";
+    }
+    // Three sample items that a quest holds, at both sites.
+    for (int notice = 0; notice < 3 * 2; ++notice) {
+        expected += "Message01 Message02 Message03 ";
+    }
+    EXPECT_EQ(keys, expected) << run.out;
 }
 
 // A settings file of 100 MB: read, checked and run, with one warning per line up to a limit.

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "Files.h"
+#include "HeldValues.h"
 #include "PluginHost.h"
 #include "Settings.h"
 #include "SettingsFile.h"
@@ -45,12 +46,7 @@ std::string LoadAndLogSettings(const std::string& gameFolder) {
 }
 
 StoredSettings HeldSettings() {
-    return {.message = std::string(Settings.Message),
-            .fallbackMessage = std::string(Settings.FallbackMessage),
-            .questItemOverrideKey = Settings.QuestItemOverrideKey,
-            .detailedLog = Settings.DetailedLog,
-            .showMessageBox = Settings.ShowMessageBox,
-            .pickRandomMessage = Settings.PickRandomMessage,
+    return {.main = ValuesHeldBy(Settings),
             .pool = std::vector<std::string>(MessagePool.begin(), MessagePool.end())};
 }
 
