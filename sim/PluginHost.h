@@ -24,7 +24,8 @@ LoadedPlugin LoadPlugin(const std::string& dllPath);
 // The host's record for the game runtime 1.9.32.0, or another runtime or the editor.
 ExtenderInterface HostRecord(std::uint32_t runtimeVersion = 0x09200000, bool editor = false);
 
-// The folder of this program.
+// This program's path and its folder, as the ANSI functions take them (UnixPaths.h).
+std::string ProgramPath();
 std::string ProgramFolder();
 
 // Runs the plugin as in a game installed in gameFolder (made the current folder, as the game's

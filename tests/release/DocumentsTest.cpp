@@ -12,6 +12,7 @@
 #include "Files.h"
 #include "LogTexts.h"
 #include "SettingsKeys.h"
+#include "UnixPaths.h"
 
 namespace {
 
@@ -106,14 +107,15 @@ std::string Unquoted(const std::string& cell) {
 }
 
 TEST(ShippedSettingsFile, HoldsEachListedKeyWithItsBuiltInValue) {
-    EXPECT_EQ(KeysOfSection(testing_files::ReadFile(TAMSORREL_SHIPPED_INI), "Main"),
+    EXPECT_EQ(KeysOfSection(testing_files::ReadFile(sim::ShortPath(TAMSORREL_SHIPPED_INI)), "Main"),
               ListedKeysWithBuiltIns());
 }
 
 TEST(ReadmeTableOfKeys, NamesEachListedKeyWithItsBuiltInValue) {
     KeysAndValues table;
-    for (const std::vector<std::string>& row : TableRows(testing_files::ReadFile(TAMSORREL_README),
-                                                         "| Key | Built-in | What it does |")) {
+    for (const std::vector<std::string>& row :
+         TableRows(testing_files::ReadFile(sim::ShortPath(TAMSORREL_README)),
+                   "| Key | Built-in | What it does |")) {
         ASSERT_GE(row.size(), 2u);
         table.emplace_back(Unquoted(row[0]), Unquoted(row[1]));
     }
@@ -173,8 +175,9 @@ bool Writes(const std::string& span, std::string_view text) {
 }
 
 TEST(ReadmeTableOfLogLines, ExplainsEachLineOfARefusalOrAnErrorAndNoOther) {
-    const std::vector<std::vector<std::string>> rows = TableRows(
-        testing_files::ReadFile(TAMSORREL_README), "| Log line | What it means | What to do |");
+    const std::vector<std::vector<std::string>> rows =
+        TableRows(testing_files::ReadFile(sim::ShortPath(TAMSORREL_README)),
+                  "| Log line | What it means | What to do |");
     ASSERT_FALSE(rows.empty()) << "the README has no table of log lines";
     std::vector<std::string> named, mentioned;
     for (const std::vector<std::string>& row : rows) {

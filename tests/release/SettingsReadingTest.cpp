@@ -191,7 +191,7 @@ const Difference Differences[] = {
 TEST(PreviewReading, ReadsAsWindowsWhereWindowsReadsOtherwise) {
     for (const Difference& difference : Differences) {
         SCOPED_TRACE(difference.file);
-        const std::string& bytes = release_files::SettingsFileNamed(difference.file);
+        const std::string bytes = release_files::SettingsFileNamed(difference.file);
         ASSERT_TRUE(WindowsMayReadOtherwise(bytes));
         const std::string windows = BlockOf(ReadAsThePlugin(ReadIni(bytes, Reader::Windows)));
         const std::string wine = BlockOf(ReadAsThePlugin(ReadIni(bytes, Reader::Wine)));

@@ -13,12 +13,13 @@
 namespace testing_settings {
 
 namespace {
-std::string FolderBefore;
+// In UTF-16: the folder that the test began in may hold letters outside the ANSI code page.
+std::wstring FolderBefore;
 } // namespace
 
 std::string EnterFreshGameFolder() {
-    char current[MAX_PATH];
-    GetCurrentDirectoryA(sizeof current, current);
+    wchar_t current[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, current);
     FolderBefore = current;
     const std::string folder = testing_files::FreshFolder();
     SetCurrentDirectoryA(folder.c_str());
@@ -28,7 +29,7 @@ std::string EnterFreshGameFolder() {
 }
 
 void LeaveGameFolder() {
-    SetCurrentDirectoryA(FolderBefore.c_str());
+    SetCurrentDirectoryW(FolderBefore.c_str());
 }
 
 void WriteSettingsFile(const std::string& gameFolder, const std::string& bytes) {

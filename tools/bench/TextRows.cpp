@@ -166,7 +166,8 @@ ScalingIds RegisterReplaceAll() {
             pass != SegmentText(bytes, sameLength) || !ReplaceAll(longerPass, pattern, longer) ||
             longerPass.size() != bytes + occurrences * grownBy ||
             std::string_view(longerPass).find(pattern) != std::string_view::npos ||
-            !ReplaceAll(longerPass, longer, pattern) || longerPass != *text) {
+            !ReplaceAll(longerPass, longer, pattern) ||
+            std::string_view(longerPass) != std::string_view(*text)) {
             Fail("ReplaceAll over %zu KB did not replace every occurrence", kilobytes);
         }
         char name[96];
