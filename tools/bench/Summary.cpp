@@ -28,8 +28,13 @@ double PluginShare(const Registered& ids, Id refusal) {
     return Of(refusal).median - TestBedShare(ids, refusal);
 }
 
+// A refusal with the default template against one that finds no quest, both without the test
+// bed's share: of the plugin, and of the lean handler.
 double ComposedOverFallback(const Registered& ids) {
     return PluginShare(ids, ids.refusals.defaultTemplate) / PluginShare(ids, ids.refusals.fallback);
+}
+double LeanComposedOverFallback(const Registered& ids) {
+    return PluginShare(ids, ids.refusals.lean) / PluginShare(ids, ids.refusals.leanFallback);
 }
 
 // The plugin's default refusal against the lean handler's, both without the test bed's share.
@@ -70,13 +75,16 @@ void PrintRefusalRatios(const Registered& ids) {
                 "the row's casts of the stand-in:\n",
                 FormatTime(Of(ids.testBed.oneThread).median).c_str());
     for (Id id : {r.defaultTemplate, r.lean, r.longTemplate, r.pool, r.sixPasses, r.fallback,
-                  r.nullEntry, r.overrideDown, r.keyUp}) {
+                  r.leanFallback, r.nullEntry, r.overrideDown, r.keyUp}) {
         std::printf("    %-60s %2u casts %10s\n", Of(id).name.c_str(), r.casts.at(id),
                     FormatTime(PluginShare(ids, id)).c_str());
     }
     std::printf("  Refusal, default template against a refusal that finds no quest: %.2fx (the "
                 "plugin's shares), %.2fx (the rows)\n",
                 ComposedOverFallback(ids), Of(r.defaultTemplate).median / Of(r.fallback).median);
+    std::printf("  The lean handler's, default template against a refusal that finds no quest: "
+                "%.2fx (the shares), %.2fx (the rows)\n",
+                LeanComposedOverFallback(ids), Of(r.lean).median / Of(r.leanFallback).median);
     std::printf("  Refusal, default template against the lean handler's: %.2fx (the shares), "
                 "%.2fx (the rows)\n",
                 RefusalOverFloor(ids), Of(r.defaultTemplate).median / Of(r.lean).median);
@@ -126,9 +134,9 @@ int Goals = 0, Missed = 0;
 // Composing the notice against finding that no quest holds the item, both without the test bed's
 // share: the one's walk finds the quest, names the item and expands the template, the other's
 // walk finds none. The plugin's own part of the latter is a few nanoseconds, so the ratio moves
-// with the walk as much as with the composition; the goal against the lean handler is the one
-// that holds the composition to the floor.
-constexpr double ComposedOverFallbackLimit = 20;
+// with the walk as much as with the composition; it is held to the lean handler's same ratio,
+// whose walk and casts are the plugin's, at most this many times it.
+constexpr double ComposedOverFallbackOverFloor = 1.3;
 
 void Goal(bool met, const std::string& goal, const std::string& figure, const char* reason) {
     ++Goals;
@@ -173,14 +181,19 @@ void CheckSpeedGoals(const Registered& ids) {
     const char* slower =
         "ExpandTemplate has slowed down, or the machine was busy during its repetitions (see CV)";
     const RefusalIds& r = ids.refusals;
-    Goal(ComposedOverFallback(ids) <= ComposedOverFallbackLimit,
-         Format("a refusal with the default template at most %.0fx one that finds no quest, the "
-                "plugin's shares",
-                ComposedOverFallbackLimit),
-         Format("%.2fx (%s against %s)", ComposedOverFallback(ids),
-                FormatTime(PluginShare(ids, r.defaultTemplate)).c_str(),
-                FormatTime(PluginShare(ids, r.fallback)).c_str()),
-         "composing the notice has slowed down, or the machine was busy (see CV)");
+    Goal(ComposedOverFallback(ids) <= ComposedOverFallbackOverFloor * LeanComposedOverFallback(ids),
+         Format("a refusal with the default template against one that finds no quest at most "
+                "%.1fx the lean handler's same ratio, the shares",
+                ComposedOverFallbackOverFloor),
+         Format("%.2fx the lean handler's (%.2fx: %s against %s; the lean handler's %.2fx: %s "
+                "against %s)",
+                ComposedOverFallback(ids) / LeanComposedOverFallback(ids),
+                ComposedOverFallback(ids), FormatTime(PluginShare(ids, r.defaultTemplate)).c_str(),
+                FormatTime(PluginShare(ids, r.fallback)).c_str(), LeanComposedOverFallback(ids),
+                FormatTime(PluginShare(ids, r.lean)).c_str(),
+                FormatTime(PluginShare(ids, r.leanFallback)).c_str()),
+         "composing the notice, or finding no quest, has slowed down against the floor, or the "
+         "machine was busy (see CV)");
     Goal(RefusalOverFloor(ids) <= 1.3,
          "a refusal with the default template at most 1.3x the lean handler's, the shares",
          Format("%.2fx (%s against %s)", RefusalOverFloor(ids),
