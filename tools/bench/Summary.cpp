@@ -134,9 +134,10 @@ int Goals = 0, Missed = 0;
 // Composing the notice against finding that no quest holds the item, both without the test bed's
 // share: the one's walk finds the quest, names the item and expands the template, the other's
 // walk finds none. The plugin's own part of the latter is a few nanoseconds, so the ratio moves
-// with the walk as much as with the composition; it is held to the lean handler's same ratio,
-// whose walk and casts are the plugin's, at most this many times it.
-constexpr double ComposedOverFallbackOverFloor = 1.3;
+// with the walk as much as with the composition; the goal against the lean handler is the one
+// that holds the composition to the floor. The lean handler's same ratio, printed beside it, is
+// no floor for this one: its walk that finds no quest takes longer than the plugin's.
+constexpr double ComposedOverFallbackLimit = 20;
 
 void Goal(bool met, const std::string& goal, const std::string& figure, const char* reason) {
     ++Goals;
@@ -181,19 +182,14 @@ void CheckSpeedGoals(const Registered& ids) {
     const char* slower =
         "ExpandTemplate has slowed down, or the machine was busy during its repetitions (see CV)";
     const RefusalIds& r = ids.refusals;
-    Goal(ComposedOverFallback(ids) <= ComposedOverFallbackOverFloor * LeanComposedOverFallback(ids),
-         Format("a refusal with the default template against one that finds no quest at most "
-                "%.1fx the lean handler's same ratio, the shares",
-                ComposedOverFallbackOverFloor),
-         Format("%.2fx the lean handler's (%.2fx: %s against %s; the lean handler's %.2fx: %s "
-                "against %s)",
-                ComposedOverFallback(ids) / LeanComposedOverFallback(ids),
-                ComposedOverFallback(ids), FormatTime(PluginShare(ids, r.defaultTemplate)).c_str(),
-                FormatTime(PluginShare(ids, r.fallback)).c_str(), LeanComposedOverFallback(ids),
-                FormatTime(PluginShare(ids, r.lean)).c_str(),
-                FormatTime(PluginShare(ids, r.leanFallback)).c_str()),
-         "composing the notice, or finding no quest, has slowed down against the floor, or the "
-         "machine was busy (see CV)");
+    Goal(ComposedOverFallback(ids) <= ComposedOverFallbackLimit,
+         Format("a refusal with the default template at most %.0fx one that finds no quest, the "
+                "plugin's shares",
+                ComposedOverFallbackLimit),
+         Format("%.2fx (%s against %s)", ComposedOverFallback(ids),
+                FormatTime(PluginShare(ids, r.defaultTemplate)).c_str(),
+                FormatTime(PluginShare(ids, r.fallback)).c_str()),
+         "composing the notice has slowed down, or the machine was busy (see CV)");
     Goal(RefusalOverFloor(ids) <= 1.3,
          "a refusal with the default template at most 1.3x the lean handler's, the shares",
          Format("%.2fx (%s against %s)", RefusalOverFloor(ids),
