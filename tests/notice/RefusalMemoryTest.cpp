@@ -6,9 +6,8 @@
 #include <string>
 
 #include "QuietGame.h"
-#include "RefusalSites.h"
-
 #include "RefusalFixture.h"
+#include "RefusalSites.h"
 
 namespace {
 

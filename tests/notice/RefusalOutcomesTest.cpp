@@ -7,9 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "RefusalSites.h"
-
 #include "RefusalFixture.h"
+#include "RefusalSites.h"
 
 namespace {
 

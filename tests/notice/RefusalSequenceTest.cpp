@@ -5,9 +5,8 @@
 
 #include <string>
 
-#include "RefusalSites.h"
-
 #include "RefusalFixture.h"
+#include "RefusalSites.h"
 
 namespace {
 

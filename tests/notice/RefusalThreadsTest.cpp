@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "QuietGame.h"
+#include "RefusalFixture.h"
 #include "RefusalSites.h"
 #include "RelativeInstruction.h"
-
-#include "RefusalFixture.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <windows.h>
 
 #include "FaultSettings.h"
-#include "Files.h"
 #include "FolderTree.h"
 #include "GameImage.h"
 #include "PluginRun.h"
@@ -24,9 +23,7 @@ namespace {
 
 using namespace reliability;
 using namespace testing_run;
-using testing_settings::SettingsBlock;
 using namespace testing_plugin;
-using namespace testing_files;
 
 // Each site costs four calls: opcode writable and back, displacement writable and back. A refused
 // change to writable code fails the load, and the plugin puts back what it wrote; a refused
