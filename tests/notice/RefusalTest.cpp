@@ -18,11 +18,15 @@
 #include "PatchSites.h"
 #include "QuietGame.h"
 #include "RefusalHandler.h"
+#include "RefusalSites.h"
 #include "RelativeInstruction.h"
+#include "RunChecks.h"
 #include "Settings.h"
 #include "WindowsDoubles.h"
 
 namespace {
+
+using namespace testing_run;
 
 constexpr const char* Composed = "Amulet of Kings locked by: The Blades";
 constexpr int OverrideKey = 0x47;
@@ -36,22 +40,26 @@ std::string Digits(std::size_t length) {
 }
 
 // What an earlier refusal left in every buffer of the ring: a notice as long as one can be, so
-// that a shorter one written over it shows whether zeros follow it.
-const std::string PreviousNotice = Digits(NoticeBufferSize - 1);
+// that a shorter one written over it shows where it ends.
+const std::string PreviousNotice = Digits(NoticeBufferBytes - 1);
 
 // A buffer's 600 bytes as they are now.
 std::string BufferBytes(const char* buffer) {
-    return std::string(buffer, NoticeBufferSize);
+    return std::string(buffer, NoticeBufferBytes);
 }
 
-// A text of the buffer's own: its bytes, then zeros up to and including the buffer's last byte.
+// A text written over the previous notice: its bytes and a zero, then what the buffer held behind
+// them, which the game never reads, up to the buffer's last byte, which stays zero.
 std::string AsTheBufferHoldsIt(const std::string& text) {
-    return text + std::string(NoticeBufferSize - text.size(), '\0');
+    if (text.size() + 1 >= NoticeBufferBytes) {
+        return text + '\0';
+    }
+    return text + '\0' + PreviousNotice.substr(text.size() + 1) + '\0';
 }
 
 // The ring's buffer at an address, or -1 when the address is none of them.
 int RingBufferAt(const void* address) {
-    for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+    for (std::size_t i = 0; i < NoticeRingBuffers; ++i) {
         if (address == NoticeBuffers[i]) {
             return static_cast<int>(i);
         }
@@ -62,7 +70,7 @@ int RingBufferAt(const void* address) {
 // The buffers that no longer hold the notice the test's set-up left in each.
 std::vector<int> RewrittenBuffers() {
     std::vector<int> rewritten;
-    for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+    for (std::size_t i = 0; i < NoticeRingBuffers; ++i) {
         if (BufferBytes(NoticeBuffers[i]) != AsTheBufferHoldsIt(PreviousNotice)) {
             rewritten.push_back(static_cast<int>(i));
         }
@@ -72,27 +80,18 @@ std::vector<int> RewrittenBuffers() {
 
 // All the ring's bytes, to show that a refusal left them alone.
 std::string RingBytes() {
-    return std::string(NoticeBuffers[0], sizeof NoticeBuffers);
+    return std::string(NoticeBuffers[0], NoticeRingBuffers * NoticeBufferBytes);
 }
 
 // How many buffers differ from what RingBytes() gave before.
 std::size_t BuffersChangedSince(const std::string& ring) {
     std::size_t changed = 0;
-    for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+    for (std::size_t i = 0; i < NoticeRingBuffers; ++i) {
         changed +=
-            BufferBytes(NoticeBuffers[i]) != ring.substr(i * NoticeBufferSize, NoticeBufferSize);
+            BufferBytes(NoticeBuffers[i]) != ring.substr(i * NoticeBufferBytes, NoticeBufferBytes);
     }
     return changed;
 }
-
-struct Site {
-    const char* name;
-    std::uintptr_t address;
-    std::uintptr_t behindNotice;
-    std::uintptr_t overridePoint;
-};
-const Site SiteA{"A", sim::SiteA, sim::SiteABehindNotice, sim::SiteAOverride};
-const Site SiteB{"B", sim::SiteB, sim::SiteBBehindNotice, sim::SiteBOverride};
 
 std::uint32_t Address(const void* pointer) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
@@ -103,25 +102,14 @@ const GameForm* Amulet() {
 }
 
 // An item held by a quest through a quest-object alias, behind an unrelated extra-data record.
-const InventoryEntry* QuestHeld(const GameForm* item = Amulet()) {
-    const GameQuest* quest = sim::Quest(0x0002C3D4, "The Blades", "MQ101");
-    const AliasInstance* instance = sim::Instance(quest, sim::Alias(QuestObjectAliasFlag));
+const InventoryEntry* QuestHeld(const GameForm* item = Amulet(), const char* quest = "The Blades") {
+    const GameQuest* holder = sim::Quest(0x0002C3D4, quest, "MQ101");
+    const AliasInstance* instance = sim::Instance(holder, sim::Alias(QuestObjectAliasFlag));
     return sim::Entry(item, {sim::List({sim::OtherExtraData(), sim::AliasInstances({instance})})});
 }
 
 const InventoryEntry* HeldByNoQuest() {
     return sim::Entry(Amulet(), {sim::List({sim::OtherExtraData()})});
-}
-
-// EBX, ESI, EDI and EBP as the game held them at the site: the sentinels, and the entry in EDI
-// (site A) or ESI (site B).
-template <typename Registers>
-void ExpectSiteRegisters(const Registers& registers, const Site& site, const void* entry) {
-    const bool atA = site.address == sim::SiteA;
-    EXPECT_EQ(registers.ebx, sim::SentinelEbx);
-    EXPECT_EQ(registers.esi, atA ? sim::SentinelEsi : Address(entry));
-    EXPECT_EQ(registers.edi, atA ? Address(entry) : sim::SentinelEdi);
-    EXPECT_EQ(registers.ebp, sim::SentinelEbp);
 }
 
 class Refusal : public testing::Test {
@@ -133,10 +121,8 @@ class Refusal : public testing::Test {
         sim::ClearCalls();
         sim::ReplaceKeyState();
         for (char* buffer : NoticeBuffers) {
-            std::memcpy(buffer, AsTheBufferHoldsIt(PreviousNotice).data(), NoticeBufferSize);
+            std::memcpy(buffer, AsTheBufferHoldsIt(PreviousNotice).data(), NoticeBufferBytes);
         }
-        // Left set by an imagined earlier refusal: every refusal must clear it first.
-        OverrideActive = true;
         savedWord = MessageBoxWord;
     }
     void TearDown() override {
@@ -184,7 +170,8 @@ const Case Cases[] = {
     {"MessageBoxOverride", Holder::Quest, OverrideKey, true, true, true, false},
 };
 
-class OneRefusal : public Refusal, public testing::WithParamInterface<std::tuple<Site, Case>> {};
+class OneRefusal : public Refusal,
+                   public testing::WithParamInterface<std::tuple<RefusalSite, Case>> {};
 
 TEST_P(OneRefusal, ResumesTheGameWithTheTextAndItsRegisters) {
     const auto& [site, c] = GetParam();
@@ -210,10 +197,8 @@ TEST_P(OneRefusal, ResumesTheGameWithTheTextAndItsRegisters) {
         EXPECT_EQ(BufferBytes(expected), AsTheBufferHoldsIt(Composed));
     }
     const sim::GameCalls& calls = sim::Calls();
-    EXPECT_EQ(resumed.at, c.overridden ? site.overridePoint : site.behindNotice);
-    ExpectSiteRegisters(resumed, site, entry);
-    EXPECT_EQ(resumed.esp, resumed.espAtSite);
-    EXPECT_EQ(OverrideActive, c.overridden);
+    ExpectResumed(resumed, site, entry,
+                  c.overridden ? WayBack::PastTheNotice : WayBack::BehindTheNotice);
     EXPECT_EQ(sim::KeysAsked(), c.key ? std::vector<int>{c.key} : std::vector<int>{});
 
     if (c.overridden) {
@@ -229,7 +214,7 @@ TEST_P(OneRefusal, ResumesTheGameWithTheTextAndItsRegisters) {
         const std::uint32_t arguments[7] = {Address(expected), 0, 0, 25, 4, 0x5EED0001, 0};
         EXPECT_EQ(std::vector<std::uint32_t>(box.arguments, box.arguments + 7),
                   std::vector<std::uint32_t>(arguments, arguments + 7));
-        ExpectSiteRegisters(box.caller, site, entry);
+        ExpectCallerRegisters(box.caller, sim::RefusalRegisters(site.address, entry));
         // Seven arguments and the return address.
         EXPECT_EQ(box.caller.esp + 32, resumed.espAtSite);
     } else {
@@ -240,7 +225,7 @@ TEST_P(OneRefusal, ResumesTheGameWithTheTextAndItsRegisters) {
         EXPECT_EQ(notice.text, expected);
         EXPECT_EQ(notice.second, 0u);
         EXPECT_EQ(notice.third, 1u);
-        ExpectSiteRegisters(notice.caller, site, entry);
+        ExpectCallerRegisters(notice.caller, sim::RefusalRegisters(site.address, entry));
         // The game's three arguments and the return address.
         EXPECT_EQ(notice.caller.esp + 16, resumed.espAtSite);
     }
@@ -263,9 +248,8 @@ const char* LastNoticeBuffer() {
     return buffer;
 }
 
-// Every buffer held a 599-byte notice before: a shorter one is followed by zeros up to byte 599,
-// as strncpy leaves them.
-TEST_F(Refusal, CopiesAtMost599CharactersAndZerosTheBufferBehindAShorterText) {
+// Every buffer held a 599-byte notice before: a shorter one ends in a zero written behind it.
+TEST_F(Refusal, CopiesAtMost599CharactersAndEndsAShorterTextWithAZero) {
     Install(false);
     Settings.Message = "{item name}";
     for (const std::size_t length : {599u, 600u, 601u, 1000u}) {
@@ -293,21 +277,18 @@ TEST_F(Refusal, EachRefusalDecidesTheOverrideAfreshAndOnlyAQuestRewritesTheBuffe
     const InventoryEntry* entry = QuestHeld();
 
     sim::SetKeyDown(OverrideKey, true);
-    EXPECT_EQ(sim::RefuseAt(sim::SiteA, entry).at, sim::SiteAOverride);
-    EXPECT_TRUE(OverrideActive);
+    RefuseAndExpect(SiteA, entry, WayBack::PastTheNotice);
 
     sim::SetKeyDown(OverrideKey, false);
-    EXPECT_EQ(sim::RefuseAt(sim::SiteB, entry).at, sim::SiteBBehindNotice);
-    EXPECT_FALSE(OverrideActive);
+    RefuseAndExpect(SiteB, entry, WayBack::BehindTheNotice);
     EXPECT_STREQ(LastNoticeBuffer(), Composed);
 
     // Neither a fallback nor an override refusal touches a buffer of the ring.
     const std::string ring = RingBytes();
-    EXPECT_EQ(sim::RefuseAt(sim::SiteA, HeldByNoQuest()).at, sim::SiteABehindNotice);
-    EXPECT_EQ(sim::RefuseAt(sim::SiteB, nullptr).at, sim::SiteBBehindNotice);
+    RefuseAndExpect(SiteA, HeldByNoQuest(), WayBack::BehindTheNotice);
+    RefuseAndExpect(SiteB, nullptr, WayBack::BehindTheNotice);
     sim::SetKeyDown(OverrideKey, true);
-    EXPECT_EQ(sim::RefuseAt(sim::SiteB, entry).at, sim::SiteBOverride);
-    EXPECT_TRUE(OverrideActive);
+    RefuseAndExpect(SiteB, entry, WayBack::PastTheNotice);
     EXPECT_TRUE(RingBytes() == ring);
 
     ASSERT_EQ(sim::Calls().notices.size(), 3u);
@@ -328,32 +309,42 @@ TEST_F(Refusal, AnEmptyFallbackTextIsAnEmptyTextNeverNull) {
     EXPECT_EQ(sim::Calls().messageBoxes[0].text, "");
 
     sim::SetKeyDown(OverrideKey, true);
-    const sim::Resumed resumed = sim::RefuseAt(sim::SiteB, QuestHeld());
-    EXPECT_EQ(resumed.at, sim::SiteBOverride);
+    const sim::Resumed resumed = RefuseAndExpect(SiteB, QuestHeld(), WayBack::PastTheNotice);
     EXPECT_EQ(resumed.eax, Address(fallback));
     EXPECT_EQ(*fallback, '\0');
 }
 
 // --- Memory while the notice is composed ---
 
-// The notices that one scan of the template composes need no memory of their own.
+// The notices that one scan of the template composes need no memory of their own. Nor does one
+// that a 599-byte item name fills: a quest's name that holds a "{" might make a placeholder of
+// what follows it, but behind a full notice nothing that follows is shown.
 TEST_F(Refusal, ComposesTheUsualTemplatesWithoutAllocating) {
     Install(false);
     sim::QuietenGameRoutines();
-    const InventoryEntry* entry = QuestHeld();
-    const std::pair<const char*, const char*> notices[] = {
-        {nullptr, Composed},
+    const std::string longName(599, 'n');
+    struct Notice {
+        const char* message; // null: the built-in one
+        const InventoryEntry* entry;
+        std::string expected;
+    };
+    const Notice notices[] = {
+        {nullptr, QuestHeld(), Composed},
         {"{item name}{br}{quest editorid} {quest formid} {item formid} {no placeholder}",
-         "Amulet of Kings\nMQ101 0002C3D4 0001A2B3 {no placeholder}"}};
-    for (const auto& [message, expected] : notices) {
-        if (message) {
-            Settings.Message = message;
+         QuestHeld(), "Amulet of Kings\nMQ101 0002C3D4 0001A2B3 {no placeholder}"},
+        {"{item name}{quest name}", QuestHeld(sim::NamedItem(0x10, longName.c_str()), "{x}"),
+         longName},
+    };
+    for (const Notice& notice : notices) {
+        SCOPED_TRACE(notice.expected.substr(0, 40));
+        if (notice.message) {
+            Settings.Message = notice.message;
         }
         const std::size_t before = allocations::Count();
-        sim::RefuseAt(sim::SiteA, entry);
-        EXPECT_EQ(allocations::Count(), before) << expected;
+        sim::RefuseAt(sim::SiteA, notice.entry);
+        EXPECT_EQ(allocations::Count(), before);
         EXPECT_GE(RingBufferAt(sim::Quiet().lastText), 0);
-        EXPECT_STREQ(sim::Quiet().lastText, expected);
+        EXPECT_EQ(sim::Quiet().lastText, notice.expected);
     }
 }
 
@@ -378,9 +369,7 @@ TEST_F(Refusal, OutOfMemoryWhileComposingGivesTheGameTheFallbackText) {
         const sim::Resumed resumed = sim::RefuseAt(sim::SiteA, entry);
         allocations::FailAfter(-1);
 
-        EXPECT_EQ(resumed.at, sim::SiteABehindNotice);
-        ExpectSiteRegisters(resumed, SiteA, entry);
-        EXPECT_EQ(resumed.esp, resumed.espAtSite);
+        ExpectResumed(resumed, SiteA, entry, WayBack::BehindTheNotice);
         EXPECT_EQ(sim::Quiet().notices, 1u);
         if (RingBufferAt(sim::Quiet().lastText) >= 0) {
             composedWith = allowed;
@@ -391,7 +380,7 @@ TEST_F(Refusal, OutOfMemoryWhileComposingGivesTheGameTheFallbackText) {
         // it took, which no one is shown, and into no other; every buffer still ends in a zero.
         EXPECT_LE(BuffersChangedSince(ringBefore), 1u);
         for (const char* buffer : NoticeBuffers) {
-            EXPECT_EQ(buffer[NoticeBufferSize - 1], '\0');
+            EXPECT_EQ(buffer[NoticeBufferBytes - 1], '\0');
         }
     }
     // At least one allocation was made to fail before the composition went through.
@@ -409,25 +398,25 @@ TEST_F(Refusal, EachNoticeStaysAsHandedOverUntilTheRingComesRound) {
     Settings.Message = "{item name}";
     std::vector<std::string> names;
     std::vector<const InventoryEntry*> entries;
-    for (std::size_t i = 0; i <= NoticeBufferCount; ++i) {
+    for (std::size_t i = 0; i <= NoticeRingBuffers; ++i) {
         names.push_back("Item " + std::to_string(i));
         entries.push_back(QuestHeld(sim::NamedItem(0x100 + i, names.back().c_str())));
     }
     std::vector<const char*> handed;
-    for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+    for (std::size_t i = 0; i < NoticeRingBuffers; ++i) {
         sim::ClearCalls();
         sim::RefuseAt(i % 2 ? sim::SiteB : sim::SiteA, entries[i]);
         ASSERT_EQ(sim::Calls().notices.size(), 1u);
         handed.push_back(LastNoticeBuffer());
     }
-    for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+    for (std::size_t i = 0; i < NoticeRingBuffers; ++i) {
         EXPECT_EQ(BufferBytes(handed[i]), AsTheBufferHoldsIt(names[i])) << "notice " << i;
     }
 
     sim::ClearCalls();
-    sim::RefuseAt(sim::SiteA, entries[NoticeBufferCount]);
+    sim::RefuseAt(sim::SiteA, entries[NoticeRingBuffers]);
     EXPECT_EQ(LastNoticeBuffer(), handed[0]);
-    EXPECT_STREQ(handed[0], names[NoticeBufferCount].c_str());
+    EXPECT_STREQ(handed[0], names[NoticeRingBuffers].c_str());
 }
 
 // --- Game threads refusing at once ---
@@ -490,7 +479,7 @@ TEST_F(Refusal, PassesOverABufferThatAnotherRefusalIsComposingInto) {
         FAIL() << "the refusal on the other thread never reached its item's name";
     }
     std::vector<const char*> others;
-    for (std::size_t i = 0; i < 2 * NoticeBufferCount; ++i) {
+    for (std::size_t i = 0; i < 2 * NoticeRingBuffers; ++i) {
         sim::RefuseAt(sim::SiteA, other);
         others.push_back(ShownOnThisThread);
         EXPECT_STREQ(ShownOnThisThread, "On time");
@@ -501,6 +490,64 @@ TEST_F(Refusal, PassesOverABufferThatAnotherRefusalIsComposingInto) {
     ASSERT_GE(RingBufferAt(heldUpText), 0);
     EXPECT_STREQ(heldUpText, "Held up");
     EXPECT_EQ(std::count(others.begin(), others.end(), heldUpText), 0);
+}
+
+// Threads refusing at once take the ring's turns one each: in rounds of 15 refusals on each of
+// four threads at once, every refusal takes the turn after the last one, so that a refusal after
+// a round takes the buffer as many behind the one before the round as the round's refusals and
+// its own say. A round of 60 stays short of the ring's 64, so that no refusal comes round to a
+// buffer that another one is still composing into.
+TEST_F(Refusal, ThreadsRefusingAtOnceEachTakeTheNextTurnOfTheRing) {
+    constexpr int Threads = 4, EachInARound = 15, Rounds = 2000;
+    static_assert(Threads * EachInARound < static_cast<int>(NoticeRingBuffers));
+    Install(false);
+    Settings.Message = "{item name}";
+    sim::QuietenGameRoutines();
+    PointGameRoutineAt(sim::NoticeRoutine, reinterpret_cast<const void*>(NoticeOnThisThread));
+    PointGameRoutineAt(sim::DynamicCastRoutine, reinterpret_cast<const void*>(HoldingUpCast));
+    HeldUpItem = nullptr; // no composition is held up
+    std::vector<const InventoryEntry*> entries;
+    for (int t = 0; t <= Threads; ++t) {
+        entries.push_back(QuestHeld(sim::NamedItem(0x300 + t, "Item")));
+    }
+
+    std::atomic<int> round{-1}, done{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int r = 0; r < Rounds; ++r) {
+                while (round.load() != r) {
+                    std::this_thread::yield();
+                }
+                for (int i = 0; i < EachInARound; ++i) {
+                    sim::RefuseAt(RefusalSites[t % 2].address, entries[t]);
+                }
+                ++done;
+            }
+        });
+    }
+    sim::RefuseAt(sim::SiteA, entries[Threads]);
+    int last = RingBufferAt(ShownOnThisThread);
+    int firstOff = -1;
+    for (int r = 0; r < Rounds; ++r) {
+        done = 0;
+        round = r;
+        while (done.load() != Threads) {
+            std::this_thread::yield();
+        }
+        sim::RefuseAt(sim::SiteA, entries[Threads]);
+        const int taken = RingBufferAt(ShownOnThisThread);
+        if (firstOff < 0 &&
+            taken != static_cast<int>((last + Threads * EachInARound + 1) % NoticeRingBuffers)) {
+            firstOff = r;
+        }
+        last = taken;
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(firstOff, -1) << "in round " << firstOff << ", a refusal after the round took a "
+                            << "buffer other than the count of refusals says";
 }
 
 } // namespace

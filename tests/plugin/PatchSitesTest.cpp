@@ -128,7 +128,7 @@ std::string ByteLines(const PatchRow& row) {
 }
 
 std::string LeadsInto(std::uintptr_t site, const char* module, std::uintptr_t offset) {
-    char line[128];
+    char line[400]; // a module's name may be as long as its path
     std::snprintf(line, sizeof line, "The code at 0x%08X leads into %s+0x%X\n", site, module,
                   offset);
     return line;
@@ -254,6 +254,17 @@ const LeadCase LeadCases[] = {
          sim::WriteCode(sim::SiteA, sim::RelativeInstruction(sim::SiteA, InKernel32(0x1234)));
          return Lead{0, LeadsIntoTheModuleAt(sim::SiteA, InKernel32(0), 0x1234)};
      }},
+    // A module's path that fills the whole buffer of 260 bytes, which Windows XP leaves without a
+    // zero behind it: the name is cut at 259 bytes, and nothing is written behind the buffer.
+    {"JumpIntoAModuleWhosePathFillsTheBuffer",
+     [](const Relays&) {
+         const std::string folder = "C:\\Mods\\";
+         const std::string path = folder + std::string(300, 'm');
+         sim::ReplaceModuleFileNameWith(path);
+         sim::WriteCode(sim::SiteA, sim::RelativeInstruction(sim::SiteA, InKernel32(0x1234)));
+         const std::string name = path.substr(folder.size(), 259 - folder.size());
+         return Lead{0, LeadsInto(sim::SiteA, name.c_str(), 0x1234)};
+     }},
     {"FourRelaysIntoAModule",
      [](const Relays& relays) {
          PutRelayChain(relays, 4, InKernel32(0x1234), 0);
@@ -347,6 +358,7 @@ TEST_P(SiteLead, IsLoggedBehindTheRowsByteLines) {
         expected += ByteLines(PatchRows[i]) + (i == lead.row ? lead.line : "");
     }
     EXPECT_EQ(Logged(), expected);
+    EXPECT_EQ(sim::WritesBehindModuleFileName(), 0u) << "written behind the module path's buffer";
     EXPECT_TRUE(sim::ProtectCalls().empty());
 }
 

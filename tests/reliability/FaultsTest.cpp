@@ -20,6 +20,7 @@
 #include "MallocFault.h"
 #include "PluginRun.h"
 #include "QuietGame.h"
+#include "RefusalSites.h"
 #include "RunChecks.h"
 #include "SettingsBlock.h"
 #include "WindowsDoubles.h"
@@ -28,7 +29,9 @@ namespace {
 
 using namespace reliability;
 using namespace testing_run;
+using testing_settings::FlagShown;
 using testing_settings::SettingsBlock;
+using testing_settings::Values;
 using namespace testing_plugin;
 using namespace testing_files;
 
@@ -36,7 +39,8 @@ constexpr const char* Composed = "Golden Claw locked by: The Golden Claw";
 
 // The settings of Settings(messageBox) as the settings block shows them.
 std::string SettingsBlockOf(bool messageBox) {
-    return SettingsBlock({.detailedLog = true, .showMessageBox = messageBox});
+    return SettingsBlock(
+        {.main = Values({{"DetailedLog", "1"}, {"ShowMessageBox", FlagShown(messageBox)}})});
 }
 
 std::string Settings(bool messageBox) {
@@ -45,12 +49,6 @@ std::string Settings(bool messageBox) {
 }
 
 const std::string Detail = std::string(HeldItemDetail) + "\n";
-
-void ExpectGameRegisters(const sim::Resumed& resumed) {
-    EXPECT_EQ(resumed.ebx, sim::SentinelEbx);
-    EXPECT_EQ(resumed.ebp, sim::SentinelEbp);
-    EXPECT_EQ(resumed.esp, resumed.espAtSite);
-}
 
 // --- The log's faults: the plugin starts, patches and answers refusals all the same ---
 
@@ -139,8 +137,8 @@ TEST_P(LogFaults, StartAndRefusalsGoOnWithoutWritingAnywhere) {
     const bool loaded = Load();
     const InventoryEntry* entry = HeldItem();
     sim::ClearCalls();
-    const sim::Resumed atA = sim::RefuseAt(sim::SiteA, entry);
-    const sim::Resumed atB = sim::RefuseAt(sim::SiteB, entry);
+    RefuseAndExpect(SiteA, entry, WayBack::BehindTheNotice);
+    RefuseAndExpect(SiteB, entry, WayBack::BehindTheNotice);
     const std::string printed = EndStdoutCapture();
     for (HANDLE file : held) {
         CloseHandle(file);
@@ -150,10 +148,6 @@ TEST_P(LogFaults, StartAndRefusalsGoOnWithoutWritingAnywhere) {
 
     EXPECT_TRUE(accepted);
     EXPECT_TRUE(loaded);
-    EXPECT_EQ(atA.at, sim::SiteABehindNotice);
-    EXPECT_EQ(atB.at, sim::SiteBBehindNotice);
-    ExpectGameRegisters(atA);
-    ExpectGameRegisters(atB);
     ASSERT_EQ(sim::Calls().notices.size(), 2u);
     EXPECT_EQ(sim::Calls().notices[0].text, Composed);
     EXPECT_EQ(sim::Calls().notices[1].text, Composed);
@@ -275,9 +269,7 @@ class ProtectionFault : public PluginRun, public testing::WithParamInterface<Pro
         for (const std::size_t row : {0u, 1u}) {
             const bool jump = rows[row] == 'J', messageBox = rows[row + 2] == 'J';
             sim::ClearCalls();
-            const sim::Resumed resumed = sim::RefuseAt(PatchRows[row].address, entry);
-            EXPECT_EQ(resumed.at, row == 0 ? sim::SiteABehindNotice : sim::SiteBBehindNotice);
-            ExpectGameRegisters(resumed);
+            RefuseAndExpect(RefusalSites[row], entry, WayBack::BehindTheNotice);
             const sim::GameCalls& shown = sim::Calls();
             ASSERT_EQ(shown.messageBoxes.size(), messageBox ? 1u : 0u) << "row " << row;
             ASSERT_EQ(shown.notices.size(), messageBox ? 0u : 1u) << "row " << row;
@@ -441,8 +433,7 @@ TEST_F(MemoryFault, WhileComposingGivesTheGameTheFallbackText) {
         const long asked = MallocCalls();
         RestoreMalloc();
 
-        EXPECT_EQ(resumed.at, atA ? sim::SiteABehindNotice : sim::SiteBBehindNotice);
-        ExpectGameRegisters(resumed);
+        ExpectResumed(resumed, atA ? SiteA : SiteB, entry, WayBack::BehindTheNotice);
         ASSERT_EQ(sim::Quiet().notices, 1u);
         const std::string text = TextAt(reinterpret_cast<std::uintptr_t>(sim::Quiet().lastText));
         if (asked <= allowed) {
@@ -498,7 +489,7 @@ TEST_P(MemoryDuringLoad, FailsTheLoadWithItsLineAndLeavesTheGamesCode) {
         EXPECT_EQ(sim::ReadCode(row.address, 5), row.unpatched);
     }
     sim::ClearCalls();
-    EXPECT_EQ(sim::RefuseAt(sim::SiteA, HeldItem()).at, sim::SiteABehindNotice);
+    RefuseAndExpect(SiteA, HeldItem(), WayBack::BehindTheNotice);
     ASSERT_EQ(sim::Calls().notices.size(), 1u);
     EXPECT_EQ(sim::Calls().notices[0].text, sim::GameNoticeText);
 }

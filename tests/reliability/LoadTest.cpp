@@ -23,14 +23,19 @@
 #include "GameImage.h"
 #include "GameWorld.h"
 #include "PluginRun.h"
-#include "RefusalHandler.h"
+#include "RefusalSites.h"
 #include "RelativeInstruction.h"
+#include "RunChecks.h"
 #include "Texts.h"
 #include "WindowsDoubles.h"
 
 namespace {
 
 using namespace testing_plugin;
+using testing_run::NoticeBufferBytes;
+using testing_run::NoticeRingBuffers;
+using testing_run::RefusalSite;
+using testing_run::WayBack;
 using testing_texts::PoolKey;
 using testing_texts::Repeated;
 using Clock = std::chrono::steady_clock;
@@ -98,12 +103,12 @@ struct Shown {
     const char* messageBox;
     std::uint32_t messageBoxWord;
     std::size_t length; // 600: no zero within the buffer's bytes
-    char text[NoticeBufferSize + 1];
+    char text[NoticeBufferBytes + 1];
 };
 thread_local Shown ThisRefusal;
 
 void Read(const char* text) {
-    ThisRefusal.length = strnlen(text, NoticeBufferSize);
+    ThisRefusal.length = strnlen(text, NoticeBufferBytes);
     std::memcpy(ThisRefusal.text, text, ThisRefusal.length);
     ThisRefusal.text[ThisRefusal.length] = '\0';
 }
@@ -188,7 +193,7 @@ World BuildWorld(std::uint32_t owner) {
 
 struct Refusal {
     Path path;
-    std::uintptr_t site;
+    const RefusalSite* site;
     sim::Registers registers;
 };
 
@@ -196,7 +201,7 @@ struct Refusal {
 Refusal NthRefusal(const World& world, std::uint32_t n) {
     Refusal refusal;
     refusal.path = static_cast<Path>(n % PathCount);
-    refusal.site = (n / PathCount) % 2 ? sim::SiteB : sim::SiteA;
+    refusal.site = &testing_run::RefusalSites[(n / PathCount) % 2];
     const InventoryEntry* entry = nullptr;
     switch (refusal.path) {
     case Path::ClawHeld:
@@ -216,7 +221,7 @@ Refusal NthRefusal(const World& world, std::uint32_t n) {
     refusal.registers = {mixed ^ 0x0B0B0B0B, mixed ^ 0x05050505, mixed ^ 0x0D0D0D0D,
                          mixed ^ 0x0E0E0E0E};
     const auto pointer = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(entry));
-    (refusal.site == sim::SiteB ? refusal.registers.esi : refusal.registers.edi) = pointer;
+    (refusal.site->entryInEsi ? refusal.registers.esi : refusal.registers.edi) = pointer;
     return refusal;
 }
 
@@ -242,8 +247,8 @@ struct NoticeRing {
     const char* first = nullptr; // the buffer at the lowest address
     bool Holds(const char* text) const {
         const auto offset = static_cast<std::size_t>(text - first);
-        return text >= first && offset < NoticeBufferCount * NoticeBufferSize &&
-               offset % NoticeBufferSize == 0;
+        return text >= first && offset < NoticeRingBuffers * NoticeBufferBytes &&
+               offset % NoticeBufferBytes == 0;
     }
 };
 
@@ -261,25 +266,21 @@ struct Expectations {
 const char* Check(const Expectations& expected, const World& world,
                   const std::vector<World>* threadWorlds, const Refusal& refusal,
                   const sim::Resumed& resumed, const Shown& shown, Outcome& outcome) {
-    const bool atA = refusal.site == sim::SiteA;
-    const std::uintptr_t behind = atA ? sim::SiteABehindNotice : sim::SiteBBehindNotice;
-    const std::uintptr_t past = atA ? sim::SiteAOverride : sim::SiteBOverride;
-    const sim::Registers& r = refusal.registers;
-    if (resumed.ebx != r.ebx || resumed.esi != r.esi || resumed.edi != r.edi ||
-        resumed.ebp != r.ebp || resumed.esp != resumed.espAtSite) {
+    if (!testing_run::KeptRegisters(refusal.registers, resumed)) {
         return "the game was resumed with other registers";
     }
     const bool overridden = refusal.path == Path::KeyHeld;
-    if (resumed.at != behind && resumed.at != past) {
+    const WayBack way = WayBackOf(*refusal.site, resumed);
+    if (way == WayBack::Elsewhere) {
         return "the game was resumed at another site's continuation";
     }
-    if (resumed.at != (overridden ? past : behind)) {
+    if (way != (overridden ? WayBack::PastTheNotice : WayBack::BehindTheNotice)) {
         ++(overridden ? outcome.refusedWithKeyDown : outcome.wentAheadWithKeyUp);
         return threadWorlds ? nullptr : "the game was resumed at the wrong continuation";
     }
 
     const char* text;
-    if (resumed.at == past) {
+    if (way == WayBack::PastTheNotice) {
         if (shown.calls != 0) {
             return "a notice was shown on the way past the notice call";
         }
@@ -302,7 +303,7 @@ const char* Check(const Expectations& expected, const World& world,
     if (!expected.ring.Holds(text)) {
         return "a composed notice was not handed over in a buffer of the ring";
     }
-    if (shown.length >= NoticeBufferSize) {
+    if (shown.length >= NoticeBufferBytes) {
         return "the notice is not terminated within the 600-byte buffer";
     }
     ++outcome.composed;
@@ -335,7 +336,7 @@ void Refuse(const Expectations& expected, const World& world, std::uint32_t from
         const Refusal refusal = NthRefusal(world, n);
         sim::SetOwnKeyDown(OverrideKey, refusal.path == Path::KeyHeld);
         ThisRefusal = {};
-        const sim::Resumed resumed = sim::RunGameAt(refusal.site, refusal.registers);
+        const sim::Resumed resumed = sim::RunGameAt(refusal.site->address, refusal.registers);
         if (const char* problem =
                 Check(expected, world, threadWorlds, refusal, resumed, ThisRefusal, outcome)) {
             outcome.problem = problem;
@@ -450,21 +451,21 @@ class PluginUnderLoad : public PluginRun, public testing::WithParamInterface<boo
     void LearnWhereTheTextsLie() {
         expected.messageBox = GetParam();
         std::vector<const char*> taken;
-        for (std::size_t i = 0; i <= NoticeBufferCount; ++i) {
+        for (std::size_t i = 0; i <= NoticeRingBuffers; ++i) {
             taken.push_back(ShownText(world.claw));
             ASSERT_NE(taken.back(), nullptr);
         }
         expected.ring.first = *std::min_element(taken.begin(), taken.end());
-        for (std::size_t i = 0; i < NoticeBufferCount; ++i) {
+        for (std::size_t i = 0; i < NoticeRingBuffers; ++i) {
             ASSERT_TRUE(expected.ring.Holds(taken[i])) << "refusal " << i;
-            ASSERT_EQ(std::count(taken.begin(), taken.begin() + NoticeBufferCount, taken[i]), 1)
+            ASSERT_EQ(std::count(taken.begin(), taken.begin() + NoticeRingBuffers, taken[i]), 1)
                 << "refusal " << i << " took a buffer again before every other one was taken";
         }
         ASSERT_EQ(taken.back(), taken.front());
         expected.fallback = ShownText(nullptr);
         ASSERT_NE(expected.fallback, nullptr);
         // The buffers are the plugin's own; the fallback text is the setting's characters.
-        const char* last = expected.ring.first + (NoticeBufferCount - 1) * NoticeBufferSize;
+        const char* last = expected.ring.first + (NoticeRingBuffers - 1) * NoticeBufferBytes;
         for (const char* buffer : {expected.ring.first, last}) {
             MEMORY_BASIC_INFORMATION region;
             VirtualQuery(buffer, &region, sizeof region);
