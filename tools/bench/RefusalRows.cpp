@@ -248,6 +248,14 @@ RefusalIds RegisterRefusals(const BenchWorld& world) {
 
     ids.fallback = Refusal("Refusal: fallback, no quest holds the item", {world.unheld},
                            sim::SiteABehindNotice, fallback);
+    RefusalCase leanFallback = {world.unheld};
+    leanFallback.stub = LeanRefusalStubA;
+    ids.leanFallback = Refusal("Refusal via the lean handler (the floor): no quest holds the item",
+                               leanFallback, sim::SiteABehindNotice, fallback);
+    if (CastsOf[ids.leanFallback] != CastsOf[ids.fallback]) {
+        Fail("the lean handler made %u casts finding no quest, the plugin %u",
+             CastsOf[ids.leanFallback], CastsOf[ids.fallback]);
+    }
     ids.nullEntry =
         Refusal("Refusal: fallback, null entry", {nullptr}, sim::SiteABehindNotice, fallback);
 

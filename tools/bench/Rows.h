@@ -53,7 +53,8 @@ inline constexpr std::size_t ExpansionRoom = 4096;
 
 struct RefusalIds {
     Id defaultTemplate, longTemplate, pool, sixPasses, fallback, nullEntry, overrideDown, keyUp;
-    Id lean; // the lean handler, the floor of a refusal with the default template
+    Id lean;         // the lean handler, the floor of a refusal with the default template
+    Id leanFallback; // the lean handler's refusal that finds no quest
     // How many times one refusal of each row calls the game's dynamic cast.
     std::map<Id, unsigned> casts;
 };

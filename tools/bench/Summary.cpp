@@ -28,8 +28,13 @@ double PluginShare(const Registered& ids, Id refusal) {
     return Of(refusal).median - TestBedShare(ids, refusal);
 }
 
+// A refusal with the default template against one that finds no quest, both without the test
+// bed's share: of the plugin, and of the lean handler.
 double ComposedOverFallback(const Registered& ids) {
     return PluginShare(ids, ids.refusals.defaultTemplate) / PluginShare(ids, ids.refusals.fallback);
+}
+double LeanComposedOverFallback(const Registered& ids) {
+    return PluginShare(ids, ids.refusals.lean) / PluginShare(ids, ids.refusals.leanFallback);
 }
 
 // The plugin's default refusal against the lean handler's, both without the test bed's share.
@@ -70,13 +75,16 @@ void PrintRefusalRatios(const Registered& ids) {
                 "the row's casts of the stand-in:\n",
                 FormatTime(Of(ids.testBed.oneThread).median).c_str());
     for (Id id : {r.defaultTemplate, r.lean, r.longTemplate, r.pool, r.sixPasses, r.fallback,
-                  r.nullEntry, r.overrideDown, r.keyUp}) {
+                  r.leanFallback, r.nullEntry, r.overrideDown, r.keyUp}) {
         std::printf("    %-60s %2u casts %10s\n", Of(id).name.c_str(), r.casts.at(id),
                     FormatTime(PluginShare(ids, id)).c_str());
     }
     std::printf("  Refusal, default template against a refusal that finds no quest: %.2fx (the "
                 "plugin's shares), %.2fx (the rows)\n",
                 ComposedOverFallback(ids), Of(r.defaultTemplate).median / Of(r.fallback).median);
+    std::printf("  The lean handler's, default template against a refusal that finds no quest: "
+                "%.2fx (the shares), %.2fx (the rows)\n",
+                LeanComposedOverFallback(ids), Of(r.lean).median / Of(r.leanFallback).median);
     std::printf("  Refusal, default template against the lean handler's: %.2fx (the shares), "
                 "%.2fx (the rows)\n",
                 RefusalOverFloor(ids), Of(r.defaultTemplate).median / Of(r.lean).median);
@@ -127,7 +135,8 @@ int Goals = 0, Missed = 0;
 // share: the one's walk finds the quest, names the item and expands the template, the other's
 // walk finds none. The plugin's own part of the latter is a few nanoseconds, so the ratio moves
 // with the walk as much as with the composition; the goal against the lean handler is the one
-// that holds the composition to the floor.
+// that holds the composition to the floor. The lean handler's same ratio, printed beside it, is
+// no floor for this one: its walk that finds no quest takes longer than the plugin's.
 constexpr double ComposedOverFallbackLimit = 20;
 
 void Goal(bool met, const std::string& goal, const std::string& figure, const char* reason) {
