@@ -36,7 +36,7 @@ log="$root/build.log"
 # The archives need the DLL, the preview and the archive writer only, not all of the build.
 if ! { cmake --preset windows -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON &&
     cmake --build --preset windows -j "$(nproc)" --target tamsorrel preview_test preview_reading_test \
-        tamsorrel_preview tamsorrel_zip; } >"$log" 2>&1; then
+        preview_reading_policies_test tamsorrel_preview tamsorrel_zip; } >"$log" 2>&1; then
     cat "$log"
     echo "FAIL: the checkout at $checkout does not build"
     exit 1

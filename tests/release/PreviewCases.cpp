@@ -657,6 +657,21 @@ const std::vector<PreviewCase> PreviewCases = {
       "  Message = 'Schlüssel für {quest name} – 5 €'\n"},
      {},
      ""},
+    {"WarnsAboutSectionsNamedBeyondAscii",
+     Game::GameFolder,
+     "SectionNamesBeyondAscii",
+     {},
+     0,
+     {"Warnings about the settings file:\n"
+      "  line 3: unknown section [Notes – mine]: the plugin reads only [Main] and [Random "
+      "Messages]\n"
+      "  line 5: unknown section [Authorâ€™s notes]: the plugin reads only [Main] and [Random "
+      "Messages]\n"
+      "  line 6: [Notes – mine] is given again: the plugin reads only the one on line 3, never "
+      "the keys below this one\n\n",
+      "site A  notice       kept\n"},
+     {},
+     ""},
     {"RunsWithATemporaryFolderOutsideTheCodePage",
      Game::GameFolder,
      "OverrideKeyQ",

@@ -147,6 +147,10 @@ std::vector<NamedFile> WindowsProgramFiles() {
     return {
         {"TextsInTheCodePage",
          "[Main]\r\nMessage=Schl\xFCssel f\xFCr {quest name} \x96 5 \x80\r\n"},
+        // Section names whose bytes are other characters: an en dash in the code page, a quote in
+        // UTF-8.
+        {"SectionNamesBeyondAscii", "[Main]\r\nMessage=kept\r\n[Notes \x96 mine]\r\nk=v\r\n"
+                                    "[Author\xE2\x80\x99s notes]\r\n[Notes \x96 mine]\r\n"},
     };
 }
 

@@ -3,9 +3,8 @@
 // through the platform's profile reader) loads the file and logs its settings block, and the
 // block must be exactly the one that the preview's reading gives, the pool entry for entry. The
 // run is under Wine, so the reading held against it is Wine's. The game's reading, Windows',
-// differs from it in five points only (a UTF-8 byte-order mark, a big-endian UTF-16 file, a section
-// header without ] or with two, a value of 64 KiB): each is tried here, and every other file must
-// read alike.
+// differs from it only where the preview's reading notes a point of divergence: each point is
+// tried here, and every file without one must read alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,12 +14,13 @@
 #include "Files.h"
 #include "GameFolder.h"
 #include "HeldValues.h"
+#include "IniFile.h"
 #include "PluginHost.h"
+#include "PluginReading.h"
 #include "ReaderView.h"
 #include "Settings.h"
 #include "SettingsBlock.h"
 #include "SettingsFiles.h"
-#include "SettingsReading.h"
 #include "Texts.h"
 
 namespace {
@@ -68,57 +68,23 @@ bool HasUtf8Mark(const std::string& bytes) {
     return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
 }
 
-// The file's characters as a reader sees them, without knowing the code page: the bytes, or
-// their pairs behind a UTF-16 mark.
-std::u16string Characters(const std::string& bytes) {
-    std::u16string characters;
-    if (bytes.compare(0, 2, "\xFF\xFE") == 0) {
-        for (std::size_t i = 2; i < bytes.size(); i += 2) {
-            const auto high = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-            characters += static_cast<char16_t>(high << 8 | static_cast<unsigned char>(bytes[i]));
-        }
-        return characters;
-    }
-    for (const char c : bytes) {
-        characters += static_cast<char16_t>(static_cast<unsigned char>(c));
-    }
-    return characters;
-}
-
-// Whether Windows may read the file otherwise than Wine: it starts with a UTF-8 or a big-endian
-// UTF-16 mark, or a line is 64 KiB long, or starts with [ and has no ] or more than one.
+// Whether the file holds a point at which Windows' reader and Wine's part ways.
 bool WindowsMayReadOtherwise(const std::string& bytes) {
-    if (HasUtf8Mark(bytes) || bytes.compare(0, 2, "\xFE\xFF") == 0) {
-        return true;
-    }
-    const std::u16string text = Characters(bytes);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of(u"\r\n", start);
-        end = end == std::u16string::npos ? text.size() : end;
-        std::size_t first = start;
-        while (first < end && (text[first] <= u' ' || text[first] == 0x1A)) {
-            ++first;
-        }
-        const auto brackets = std::count(text.begin() + first, text.begin() + end, u']');
-        if (end - start >= 65536 || (first < end && text[first] == u'[' && brackets != 1)) {
-            return true;
-        }
-        start = end + 1;
-    }
-    return false;
+    const IniFile file(bytes, WindowsReading);
+    return std::any_of(file.divergences.begin(), file.divergences.end(),
+                       [](const DivergentLines& lines) { return lines.count > 0; });
 }
 
 void ExpectSameReading(const std::string& name, const std::string& bytes, unsigned number) {
     SCOPED_TRACE(name);
     const Loaded loaded = LoadAsThePlugin(bytes, number);
-    const PluginReading wine = ReadAsThePlugin(ReadIni(bytes, Reader::Wine));
+    const PluginReading wine = ReadAsThePlugin(ReadIni(bytes, WineReading));
     EXPECT_TRUE(loaded.block == BlockOf(wine)) << "the plugin logged:\n"
                                                << loaded.block << "the preview read:\n"
                                                << BlockOf(wine);
     EXPECT_TRUE(loaded.pool == PoolOf(wine)) << "the pools differ";
     if (!WindowsMayReadOtherwise(bytes)) {
-        EXPECT_TRUE(ReadAsThePlugin(ReadIni(bytes, Reader::Windows)) == wine)
+        EXPECT_TRUE(ReadAsThePlugin(ReadIni(bytes, WindowsReading)) == wine)
             << "but in the points where they differ, Windows and Wine read a file alike";
     }
 }
@@ -144,7 +110,7 @@ TEST(PreviewReading, AgreesWithThePluginOnGeneratedFiles) {
                           static_cast<unsigned>(n) + 100);
         marked += HasUtf8Mark(bytes);
         alike += !WindowsMayReadOtherwise(bytes);
-        random += ReadAsThePlugin(ReadIni(bytes, Reader::Wine)).PickRandomMessage;
+        random += ReadAsThePlugin(ReadIni(bytes, WineReading)).PickRandomMessage;
         if (testing::Test::HasFailure()) {
             break;
         }
@@ -193,8 +159,8 @@ TEST(PreviewReading, ReadsAsWindowsWhereWindowsReadsOtherwise) {
         SCOPED_TRACE(difference.file);
         const std::string bytes = release_files::SettingsFileNamed(difference.file);
         ASSERT_TRUE(WindowsMayReadOtherwise(bytes));
-        const std::string windows = BlockOf(ReadAsThePlugin(ReadIni(bytes, Reader::Windows)));
-        const std::string wine = BlockOf(ReadAsThePlugin(ReadIni(bytes, Reader::Wine)));
+        const std::string windows = BlockOf(ReadAsThePlugin(ReadIni(bytes, WindowsReading)));
+        const std::string wine = BlockOf(ReadAsThePlugin(ReadIni(bytes, WineReading)));
         for (const std::string& line : difference.windows) {
             EXPECT_NE(windows.find(line + "\n"), std::string::npos) << line << "\n" << windows;
         }
@@ -212,9 +178,9 @@ TEST(PreviewReading, ReadsTheOddLastByteOfAUtf16FileAsACharacter) {
         SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
         const std::string bytes =
             testing_texts::Utf16(L"[Main]\r\nShowMessageBox=1\r\nMessage=odd", bigEndian) + "!";
-        for (const Reader reader :
-             bigEndian ? std::vector{Reader::Wine} : std::vector{Reader::Windows, Reader::Wine}) {
-            const PluginReading reading = ReadAsThePlugin(ReadIni(bytes, reader));
+        for (const ReadingPolicy* policy :
+             bigEndian ? std::vector{&WineReading} : std::vector{&WindowsReading, &WineReading}) {
+            const PluginReading reading = ReadAsThePlugin(ReadIni(bytes, *policy));
             EXPECT_EQ(reading.Message, "odd!");
             EXPECT_TRUE(reading.ShowMessageBox);
         }

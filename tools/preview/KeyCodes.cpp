@@ -1,7 +1,12 @@
 #include "KeyCodes.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
+#include <map>
+
+#include "Spelling.h"
 
 namespace preview {
 namespace {
@@ -134,7 +139,7 @@ KeyTable MakeKeyTable() {
     return keys;
 }
 
-const Key* FindKey(long code) {
+const Key* KeyOfCode(long code) {
     static const KeyTable keys = MakeKeyTable();
     if (code < 0x01 || code > 0xFE || keys[static_cast<std::size_t>(code)].name.empty()) {
         return nullptr;
@@ -145,7 +150,7 @@ const Key* FindKey(long code) {
 } // namespace
 
 std::string NameOfKeyCode(long code) {
-    const Key* key = FindKey(code);
+    const Key* key = KeyOfCode(code);
     return key ? key->name : std::string();
 }
 
@@ -155,8 +160,40 @@ std::string HexCode(long code) {
     return text;
 }
 
+long KeyCodeOfName(const std::string& name) {
+    static const std::map<std::string, long> Others = [] {
+        std::map<std::string, long> others = {
+            {"lshift", 0xA0},       {"rshift", 0xA1},      {"control", 0x11}, {"lctrl", 0xA2},
+            {"lcontrol", 0xA2},     {"leftcontrol", 0xA2}, {"rctrl", 0xA3},   {"rcontrol", 0xA3},
+            {"rightcontrol", 0xA3}, {"lalt", 0xA4},        {"ralt", 0xA5},    {"altgr", 0xA5},
+            {"spacebar", 0x20},     {"return", 0x0D},      {"escape", 0x1B},  {"ins", 0x2D},
+            {"del", 0x2E},          {"pgup", 0x21},        {"pgdn", 0x22},    {"up", 0x26},
+            {"down", 0x28},         {"left", 0x25},        {"right", 0x27},
+        };
+        for (int n = 0; n <= 9; ++n) {
+            others["num" + std::to_string(n)] = 0x60 + n;
+        }
+        return others;
+    }();
+    const std::string key = Squeezed(name);
+    if (const auto found = Others.find(key); found != Others.end()) {
+        return found->second;
+    }
+    for (long code = 0x01; code <= 0xFE && !key.empty(); ++code) {
+        // Names of letters, digits and blanks only: "Numpad -" is no name to write.
+        const std::string known = NameOfKeyCode(code);
+        const bool plain = std::all_of(known.begin(), known.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == ' ';
+        });
+        if (!known.empty() && plain && Squeezed(known) == key) {
+            return code;
+        }
+    }
+    return 0;
+}
+
 std::string KeyPhrase(long code) {
-    const Key* key = FindKey(code);
+    const Key* key = KeyOfCode(code);
     if (!key) {
         return {};
     }

@@ -1,6 +1,6 @@
-// The keys behind Windows' virtual-key codes, by which the preview names the override key, and
-// the DirectInput codes that the game's mod menus show for the common keys, which a mod author
-// may write where a virtual-key code belongs.
+// The keys behind Windows' virtual-key codes, by which the preview names the override key; the
+// names by which a mod author may write a key where its code belongs; and the DirectInput codes
+// that the game's mod menus show for the common keys, which a mod author may write there too.
 #pragma once
 
 #include <string>
@@ -21,6 +21,10 @@ std::string CodeAndKey(long code);
 
 // The code in hexadecimal, as a mod author writes it: "0x51".
 std::string HexCode(long code);
+
+// The virtual-key code of a key written by its name ("F1", "LShift", "Q"), in any case and
+// spacing, or 0: the names above and a few other common ones.
+long KeyCodeOfName(const std::string& name);
 
 // The virtual-key code of the common key (a letter, a digit, an F-key, Shift, Ctrl or Alt) that
 // has this DirectInput code (a scan code of the keyboard), or 0.

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "SettingsReading.h"
+#include "CodePages.h"
 
 namespace preview {
 namespace {
@@ -37,26 +37,6 @@ std::string Format(const char* format, va_list args) {
 }
 
 } // namespace
-
-std::string Utf8(std::wstring_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(text.size());
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
-    return bytes;
-}
-
-std::wstring FromUtf8(std::string_view text) {
-    return Decode(text, CP_UTF8);
-}
-
-std::string Shown(std::string_view bytes) {
-    return Utf8(FromCodePage(bytes));
-}
 
 void Print(const char* format, ...) {
     va_list args;

@@ -5,16 +5,10 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "CodePages.h"
 
 namespace preview {
-
-// Between UTF-16, as Windows' wide functions take paths, and the UTF-8 of the output.
-std::string Utf8(std::wstring_view text);
-std::wstring FromUtf8(std::string_view text);
-
-// Bytes of the ANSI code page as the characters they show, in UTF-8.
-std::string Shown(std::string_view bytes);
 
 // Everything goes to standard output, errors too, so that "> preview.txt" keeps all of it.
 void Print(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));

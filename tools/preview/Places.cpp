@@ -33,7 +33,7 @@ std::wstring NameOf(const std::wstring& path) {
     return path.substr(path.find_last_of(L"\\/") + 1);
 }
 
-bool SameName(const std::wstring& a, const std::wstring& b) {
+bool SameFileName(const std::wstring& a, const std::wstring& b) {
     return _wcsicmp(a.c_str(), b.c_str()) == 0;
 }
 
@@ -50,7 +50,7 @@ bool IsGameFolder(const std::wstring& folder) {
 }
 
 bool IsDataFolder(const std::wstring& folder) {
-    return SameName(NameOf(folder), Data) || Exists(folder + L"\\Skyrim.esm");
+    return SameFileName(NameOf(folder), Data) || Exists(folder + L"\\Skyrim.esm");
 }
 
 Place InFolder(const std::wstring& folder, const char* kind, const std::wstring& plugins) {
@@ -108,11 +108,11 @@ std::vector<std::string> CheckFileName(const Place& place, bool hasSettings) {
     const std::wstring name = NameOf(place.settingsFile);
     const bool hidden = Exists(place.pluginFolder + L"\\" + FileName + L".txt");
     std::vector<std::string> warnings;
-    if (hasSettings && !SameName(name, FileName)) {
-        warnings.push_back("the plugin reads only a file named " + wanted + ", never " +
-                           Utf8(name) +
-                           (SameName(name, FileName + L".txt") ? " (Windows hides its .txt)" : "") +
-                           ": rename it; what follows shows it as if it were named so");
+    if (hasSettings && !SameFileName(name, FileName)) {
+        warnings.push_back(
+            "the plugin reads only a file named " + wanted + ", never " + Utf8(name) +
+            (SameFileName(name, FileName + L".txt") ? " (Windows hides its .txt)" : "") +
+            ": rename it; what follows shows it as if it were named so");
     } else if (!hasSettings && hidden) {
         warnings.push_back("there is no " + wanted + ", but a " + wanted +
                            ".txt, which Windows shows as " + wanted +

@@ -8,11 +8,10 @@
 
 #include <windows.h>
 
+#include "CodePages.h"
 #include "LogPath.h"
 #include "Output.h"
 #include "SettingsFile.h"
-#include "SettingsReading.h"
-#include "TextEncodings.h"
 
 namespace preview {
 namespace {

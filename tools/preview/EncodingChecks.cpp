@@ -1,16 +1,23 @@
-#include "TextEncodings.h"
+// The checks of EncodingChecks.h: UTF-8 where the code page was meant, characters lost to the
+// code page, the byte-order marks.
+#include "EncodingChecks.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
-#include <windows.h>
-
-#include "SettingsReading.h"
+#include "CodePages.h"
+#include "ProfileReader.h"
+#include "Spelling.h"
 
 namespace preview {
 namespace {
+
+// The fix for a settings file in another encoding than the game's code page.
+constexpr const char* SaveAsAnsi =
+    "Save the file as ANSI (in Notepad: Save as, Encoding \"ANSI\"), in the code page of the "
+    "game's language";
 
 bool IsContinuation(unsigned char byte) {
     return byte >= 0x80 && byte <= 0xBF;
@@ -74,34 +81,30 @@ struct Piece {
     std::string_view text;
     bool cutBefore = false, cutAfter = false;
 
-    // The piece as shown: "..." marks where it was cut.
-    std::string Shown(const std::string& text) const {
+    // The piece with "..." where it was cut.
+    std::string WithCuts(const std::string& text) const {
         return (cutBefore ? "..." : "") + text + (cutAfter ? "..." : "");
     }
 };
 
 Piece Around(std::string_view text, std::size_t first) {
-    constexpr std::size_t Shown = 60, Before = 20;
-    if (text.size() <= Shown) {
+    constexpr std::size_t Longest = 60, Before = 20;
+    if (text.size() <= Longest) {
         return {text};
     }
     std::size_t start = first > Before ? first - Before : 0;
     while (start < first && IsContinuation(static_cast<unsigned char>(text[start]))) {
         ++start;
     }
-    std::size_t end = std::min(text.size(), start + Shown);
+    std::size_t end = std::min(text.size(), start + Longest);
     while (end < text.size() && IsContinuation(static_cast<unsigned char>(text[end]))) {
         ++end;
     }
     return {text.substr(start, end - start), start > 0, end < text.size()};
 }
 
-} // namespace
-
-std::string CodePageName() {
-    return "code page " + std::to_string(GetACP()) + ", Windows' ANSI code page here";
-}
-
+// When the text holds bytes of 0x80 and above that form valid UTF-8: what the game shows of it
+// and what was meant. Empty otherwise.
 std::string MisreadUtf8(std::string_view text) {
     std::size_t first = 0;
     while (first < text.size() && static_cast<unsigned char>(text[first]) < 0x80) {
@@ -113,11 +116,13 @@ std::string MisreadUtf8(std::string_view text) {
     const Piece piece = Around(text, first);
     bool lost = false;
     const std::string meant = ToCodePage(*DecodeUtf8(piece.text), &lost);
-    return "\"" + piece.Shown(std::string(piece.text)) + "\" where \"" + piece.Shown(meant) +
+    return "\"" + piece.WithCuts(std::string(piece.text)) + "\" where \"" + piece.WithCuts(meant) +
            "\" was meant" +
            (lost ? " (" + CodePageName() + ", has no place for the characters shown as ?)" : "");
 }
 
+// The characters of the text that the code page has no place for, and what the plugin gets for
+// each: "U+0416 as ?".
 std::string LostCharacters(std::wstring_view text) {
     constexpr std::size_t Named = 8;
     std::vector<std::wstring_view> lost;
@@ -147,6 +152,61 @@ std::string LostCharacters(std::wstring_view text) {
         named += (named.empty() ? "" : ", ") + std::string(code) + " as " + ToCodePage(character);
     }
     return more ? named + " and " + std::to_string(more) + " more" : named;
+}
+
+} // namespace
+
+std::optional<std::string> UnreadableEncoding(const IniFile& file) {
+    if (file.encoding == Encoding::Utf16Be) {
+        return std::string("the file is saved as UTF-16 big-endian (Notepad's \"UTF-16 BE\" or "
+                           "\"Unicode big endian\"), which Windows does not understand: the game "
+                           "reads none of its keys and uses the built-in values. ") +
+               SaveAsAnsi;
+    }
+    if (file.utf16WithoutMark) {
+        return std::string("the file is saved as UTF-16 without a byte-order mark: Windows reads "
+                           "it byte by byte, every second byte is a NUL to it, and the game reads "
+                           "none of its keys. ") +
+               SaveAsAnsi;
+    }
+    return std::nullopt;
+}
+
+MarkOnLine1 ReadMarkOnLine1(const IniFile& file) {
+    const std::vector<IniKey>& outside = file.sections[0].keys;
+    MarkOnLine1 mark;
+    mark.present = file.encoding == Encoding::Utf8WithMark;
+    if (mark.present && !outside.empty() && outside[0].line == 1 && outside[0].name.size() > 3) {
+        mark.line1 = TrimSpaces(ToCodePage(outside[0].name.substr(3)));
+    }
+    mark.hidesSection = !mark.line1.empty() && mark.line1[0] == '[';
+    mark.hidesNothing = mark.present && (mark.line1.empty() || mark.line1[0] == ';');
+    return mark;
+}
+
+void WarnOfMark(const MarkOnLine1& mark, Warnings& warnings) {
+    const std::string what = mark.hidesSection
+                                 ? "part of this line: to the game " + mark.line1 +
+                                       " is no section header, so it never reads the keys below it"
+                                 : "three characters in front of this line, and the file is UTF-8, "
+                                   "whose letters beyond ASCII the game shows wrong";
+    warnings.Add(1, "the file starts with a UTF-8 byte-order mark, which the game reads as " +
+                        what + ". " + SaveAsAnsi);
+}
+
+void CheckTextEncoding(const IniKey& key, const std::string& label, const std::string& value,
+                       bool lost, Warnings& warnings) {
+    if (const std::string misread = MisreadUtf8(value); !misread.empty()) {
+        warnings.Add(key.line, label +
+                                   " holds UTF-8, which the game shows byte by byte in its "
+                                   "code page: " +
+                                   misread + ". " + SaveAsAnsi);
+    }
+    if (lost) {
+        warnings.Add(key.line, label + " holds characters that " + CodePageName() +
+                                   ", has no place for, so the plugin gets others for them: " +
+                                   LostCharacters(Unquoted(key.value)));
+    }
 }
 
 } // namespace preview
