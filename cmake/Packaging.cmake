@@ -29,6 +29,8 @@ find_library(TAMSORREL_ZLIB NAMES libz.a REQUIRED)
 add_executable(tamsorrel_zip "${PROJECT_SOURCE_DIR}/package/ZipArchive.cpp")
 target_include_directories(tamsorrel_zip PRIVATE "${TAMSORREL_ZLIB_INCLUDE}")
 target_link_libraries(tamsorrel_zip PRIVATE "${TAMSORREL_ZLIB}")
+# Its arguments in UTF-16 (wmain): the paths of a checkout in any language.
+target_link_options(tamsorrel_zip PRIVATE -municode)
 set_target_properties(tamsorrel_zip PROPERTIES OUTPUT_NAME tamsorrel-zip
                       RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/package")
 

@@ -2,10 +2,14 @@
 // a model written the obvious way: six passes that replace in place and resume behind the
 // inserted text. Both ways of the plugin are compared, the one forward read with its fall-back
 // to the six passes, and the six passes alone: whole, cut to the notice's 599 bytes, and cut
-// where the input says.
+// where the input says. The template and each value lie in a heap block of their exact size, so
+// that a read of even one byte past the end of one is a read past its block, which
+// AddressSanitizer reports.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +44,20 @@ ByteString Copy(std::string_view text) {
     return copy;
 }
 
+// A text in a heap block of its exact size, with no zero or anything else behind it.
+struct ExactBlock {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size;
+
+    explicit ExactBlock(std::string_view text)
+        : bytes(std::make_unique<char[]>(text.size())), size(text.size()) {
+        if (size > 0) {
+            std::memcpy(bytes.get(), text.data(), size);
+        }
+    }
+    std::string_view View() const { return {bytes.get(), size}; }
+};
+
 // What the notice buffer holds of a text.
 constexpr std::size_t NoticeLimit = 599;
 
@@ -56,7 +74,7 @@ using Expansion = std::optional<std::size_t> (*)(std::string_view, const NoticeV
 
 // The text that an expansion writes into room for limit bytes, with a guard behind them that must
 // stay as it is.
-std::string Expanded(Expansion expand, const std::string& templateText, const NoticeValues& values,
+std::string Expanded(Expansion expand, std::string_view templateText, const NoticeValues& values,
                      std::size_t limit) {
     std::vector<char> out(limit + 1, '\x7F');
     const std::size_t before = Allocations;
@@ -86,7 +104,7 @@ struct Way {
 };
 const Way Ways[] = {{ExpandTemplate, "ExpandTemplate"}, {ExpandInSixPasses, "ExpandInSixPasses"}};
 
-void CompareWithModel(const std::string& templateText, const NoticeValues& values,
+void CompareWithModel(std::string_view templateText, const NoticeValues& values,
                       const std::string& model, std::size_t cut) {
     Check(Expanded(ExpandTemplate, templateText, values, model.size() + 1) == model,
           "ExpandTemplate, with room to spare");
@@ -121,7 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parts.resize(8);
     const std::string& templateText = parts[0];
 
-    const NoticeValues values{parts[1], parts[2], parts[3], parts[4], parts[5]};
+    const ExactBlock inTemplate(templateText), item(parts[1]), itemFormId(parts[2]),
+        quest(parts[3]), questFormId(parts[4]), editorId(parts[5]);
+    const NoticeValues values{item.View(), itemFormId.View(), quest.View(), questFormId.View(),
+                              editorId.View()};
     std::string model = templateText;
     const std::pair<const char*, const std::string*> passes[] = {
         {"{item name}", &parts[1]},    {"{item formid}", &parts[2]},    {"{quest name}", &parts[3]},
@@ -132,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         model = ModelReplaceAll(model, pattern, *replacement);
     }
     // Cut at a place of the model that the input chooses.
-    CompareWithModel(templateText, values, model, size % (model.size() + 1));
+    CompareWithModel(inTemplate.View(), values, model, size % (model.size() + 1));
 
     // The pattern is never empty: every caller passes one of the six placeholders.
     const std::string& pattern = parts[6];

@@ -16,9 +16,17 @@ inline const GameTypeDescriptor* TypeDescriptorAt(std::uintptr_t address) {
 }
 
 // The game's run-time dynamic cast of a polymorphic object from one class to another: the object
-// as the target class, or null when it is not of that class. Nothing is raised on failure.
-void* GameDynamicCast(const void* object, const GameTypeDescriptor* source,
-                      const GameTypeDescriptor* target);
+// as the target class, or null when it is not of that class. Nothing is raised on failure. Called
+// straight at the game's address, as often as a refusal walks the records, with no call of the
+// plugin's own in between.
+inline void* GameDynamicCast(const void* object, const GameTypeDescriptor* source,
+                             const GameTypeDescriptor* target) {
+    // Object, position of its virtual-table pointer, source class, target class, and whether a
+    // failed cast raises (0: it yields null).
+    using Routine = void*(__cdecl*)(const void*, std::int32_t, const GameTypeDescriptor*,
+                                    const GameTypeDescriptor*, std::int32_t);
+    return reinterpret_cast<Routine>(GameAddress::GameDynamicCast)(object, 0, source, target, 0);
+}
 
 // The game's message box: it shows the text and returns when the player has closed it; the result
 // is of no use. Only the message-box stubs call it, as machine code, with these seven arguments:

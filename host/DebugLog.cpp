@@ -1,6 +1,7 @@
 #include "DebugLog.h"
 
 #include "FormatText.h"
+#include "LogTexts.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -79,17 +80,16 @@ void OpenRelative(int folderId, const char* relativePath) {
     char path[MAX_PATH];
     const HRESULT result = SHGetFolderPathA(nullptr, folderId, nullptr, SHGFP_TYPE_CURRENT, path);
     if (result != S_OK) {
-        Message(FailureLevel, "SHGetFolderPath %08X failed (result = %08X lasterr = %08X)",
-                static_cast<unsigned>(folderId), static_cast<unsigned>(result),
-                static_cast<unsigned>(GetLastError()));
-        Message(FailureLevel, "assertion failed: no log folder; messages go to standard output");
+        Message(FailureLevel, LogText::FolderUnresolved, static_cast<unsigned>(folderId),
+                static_cast<unsigned>(result), static_cast<unsigned>(GetLastError()));
+        Message(FailureLevel, LogText::NoLogFolder);
         return;
     }
 
     const std::size_t folderLength = std::strlen(path);
     const std::size_t relativeLength = std::strlen(relativePath);
     if (folderLength + relativeLength + FallbackSuffixLength >= sizeof path) {
-        Message(FailureLevel, "log path too long: %s%s", path, relativePath);
+        Message(FailureLevel, LogText::LogPathTooLong, path, relativePath);
         return;
     }
     std::memcpy(path + folderLength, relativePath, relativeLength + 1);

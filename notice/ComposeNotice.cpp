@@ -6,6 +6,7 @@
 #include "DebugLog.h"
 #include "GameAddresses.h"
 #include "GameRoutines.h"
+#include "LogTexts.h"
 #include "MessageDraw.h"
 #include "NoticeText.h"
 #include "Settings.h"
@@ -25,14 +26,16 @@ std::string_view DigitsOf(const FormIdText& text) {
     return {text.digits, FormIdDigits};
 }
 
-// The identifier as "%08I32X" prints it: all eight digits, zeros in front. Written out here: the
-// runtime's formatter, called twice for every notice, cost more than all the rest of composing it.
+// The identifier as "%08I32X" prints it: all eight digits, zeros in front, and the zero behind
+// them. Written out here: the runtime's formatter, called twice for every notice, cost more than
+// all the rest of composing it. The bytes behind the zero are never read, so they are not filled.
 FormIdText FormatFormId(std::uint32_t formId) {
-    FormIdText text{};
+    FormIdText text;
     for (std::size_t i = FormIdDigits; i-- > 0;) {
         text.digits[i] = "0123456789ABCDEF"[formId & 0xF];
         formId >>= 4;
     }
+    text.digits[FormIdDigits] = '\0';
     return text;
 }
 
@@ -66,8 +69,8 @@ std::optional<std::size_t> ExpandNotice(const GameForm& item, const GameQuest& q
     const char* itemName = ItemName(&item);
 
     if (Settings.DetailedLog) {
-        LogMessage("Item: %s '%s'  Quest: %s %s '%s'", itemFormId.digits, itemName,
-                   questFormId.digits, editorId, questName);
+        LogMessage(LogText::NoticeDetail, itemFormId.digits, itemName, questFormId.digits, editorId,
+                   questName);
     }
     return ExpandTemplate(
         templateText, {itemName, DigitsOf(itemFormId), questName, DigitsOf(questFormId), editorId},
@@ -89,7 +92,9 @@ bool ComposeNotice(const GameForm* item, const GameQuest* quest, char* notice, s
         }
         written = *expanded;
     }
-    // Zeros behind a shorter text, as strncpy leaves them.
-    std::memset(notice + written, 0, limit - written);
+    // The zero behind a shorter text; the game reads no further.
+    if (written < limit) {
+        notice[written] = '\0';
+    }
     return true;
 }

@@ -5,8 +5,8 @@
 
 #include "GameRecords.h"
 
-// Writes the notice into notice as strncpy writes with the count limit: its first limit bytes,
-// or all of a shorter one followed by zeros up to the limit. Without the item or the quest, the
+// Writes the notice into notice: its first limit bytes, or all of a shorter one followed by a
+// zero; the bytes behind that zero are left as they were. Without the item or the quest, the
 // fallback text itself, with nothing in it replaced. False when memory for the working texts ran
 // out (only a template that the one read cannot expand needs any); notice may then hold some of
 // the text, which no one is to show.

@@ -11,6 +11,7 @@
 #include "GameMemory.h"
 #include "GameRoutines.h"
 #include "InitOrder.h"
+#include "PatchTable.h"
 #include "RefusalHandler.h"
 
 std::uint32_t MessageBoxWord;

@@ -36,9 +36,27 @@ void CopyBytes(char* out, const char* bytes, std::size_t size) {
     }
 }
 
+std::uint32_t FourBytesAt(const char* bytes) {
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Whether the placeholder begins at `at`, with left bytes from there to the end of the text. The
+// shortest placeholder has four bytes: they are compared four at a time, the last four perhaps
+// overlapping the ones before, with no call for a placeholder that the first bytes already told.
 bool Begins(const char* at, std::size_t left, std::string_view placeholder) {
-    return left >= placeholder.size() &&
-           std::memcmp(at, placeholder.data(), placeholder.size()) == 0;
+    static_assert(LineBreakPlaceholder.size() == sizeof(std::uint32_t));
+    if (left < placeholder.size()) {
+        return false;
+    }
+    const std::size_t last = placeholder.size() - sizeof(std::uint32_t);
+    for (std::size_t i = 0; i < last; i += sizeof(std::uint32_t)) {
+        if (FourBytesAt(at + i) != FourBytesAt(placeholder.data() + i)) {
+            return false;
+        }
+    }
+    return FourBytesAt(at + last) == FourBytesAt(placeholder.data() + last);
 }
 
 // The placeholder that begins at the "{" at `at`, with left bytes from there to the end of the
@@ -92,12 +110,51 @@ bool HoldsBrace(BracedValues& values, const Insertions& insertions, std::size_t 
     const unsigned bit = 1u << placeholder;
     if (!(values.known & bit)) {
         values.known |= bit;
-        const std::string_view text = insertions.texts[placeholder];
-        if (std::memchr(text.data(), '{', text.size())) {
-            values.braced |= bit;
+        // A name is a few bytes: a loop of its own costs less than the call of memchr.
+        for (const char c : insertions.texts[placeholder]) {
+            if (c == '{') {
+                values.braced |= bit;
+                break;
+            }
         }
     }
     return values.braced & bit;
+}
+
+// Room from `to` up to `full`, filled from its start.
+struct Room {
+    char* to;
+    char* const full;
+};
+
+// As many of the bytes as the room holds, copied one by one: a value or a run of the template
+// between placeholders is a few bytes, which a plain loop copies sooner than a call of the C
+// runtime or a string instruction.
+void CopyIn(Room& room, std::string_view bytes) {
+    const std::size_t left = static_cast<std::size_t>(room.full - room.to);
+    const std::size_t taken = bytes.size() < left ? bytes.size() : left;
+    for (std::size_t i = 0; i < taken; ++i) {
+        room.to[i] = bytes[i];
+    }
+    room.to += taken;
+}
+
+// The template's text from `at` up to its next "{" or its end, copied in as far as the room
+// holds; where the copy stopped.
+const char* CopyUpToBrace(Room& room, const char* at, const char* end) {
+    const std::size_t left = static_cast<std::size_t>(room.full - room.to);
+    const char* const stop = static_cast<std::size_t>(end - at) < left ? end : at + left;
+    while (at != stop && *at != '{') {
+        *room.to++ = *at++;
+    }
+    return at;
+}
+
+const char* NextBrace(const char* at, const char* end) {
+    while (at != end && *at != '{') {
+        ++at;
+    }
+    return at;
 }
 
 constexpr std::size_t TakeSixPasses = SIZE_MAX;
@@ -107,23 +164,28 @@ constexpr std::size_t TakeSixPasses = SIZE_MAX;
 // with "{" and ends with "}", with neither in between, so they can only where a value brings a
 // "{" in, or where a "{" that starts no placeholder is followed, up to the next "{", by the
 // beginning of one and then by a placeholder whose value could finish it (a line feed finishes
-// none). Once the room is full behind a placeholder, nothing further on can change what is
-// written: a placeholder that the passes could make reaches back no further than such a "{".
+// none). Once the room is full and no such "{" is pending, nothing further on can change what is
+// written: a placeholder that the passes could make reaches back no further than its own "{".
 std::size_t ExpandInOnePass(std::string_view text, const Insertions& insertions, char* out,
                             std::size_t limit) {
-    Bounded to{out, limit, 0};
+    Room room{out, out + limit};
     BracedValues braced;
-    const char* copied = text.data();
-    const char* const end = copied + text.size();
+    const char* at = text.data();
+    const char* const end = at + text.size();
     const char* strayBrace = nullptr; // the last "{", when it starts no placeholder
-    for (const char* at = copied; at < end; ++at) {
-        at = static_cast<const char*>(std::memchr(at, '{', static_cast<std::size_t>(end - at)));
-        if (!at) {
-            break;
+    for (;;) {
+        at = CopyUpToBrace(room, at, end);
+        if (at != end && *at != '{') {
+            // The room is full: only a pending "{" could still change what is written.
+            at = strayBrace ? NextBrace(at, end) : end;
+        }
+        if (at == end) {
+            return static_cast<std::size_t>(room.to - out);
         }
         const std::size_t placeholder = PlaceholderAt(at, static_cast<std::size_t>(end - at));
         if (placeholder == NoPlaceholder) {
             strayBrace = at;
+            CopyIn(room, {at++, 1});
             continue;
         }
         if (placeholder != LineBreak &&
@@ -132,17 +194,13 @@ std::size_t ExpandInOnePass(std::string_view text, const Insertions& insertions,
              HoldsBrace(braced, insertions, placeholder))) {
             return TakeSixPasses;
         }
-        Append(to, copied, static_cast<std::size_t>(at - copied));
-        Append(to, insertions.texts[placeholder].data(), insertions.texts[placeholder].size());
-        if (to.written == limit) {
+        strayBrace = nullptr;
+        CopyIn(room, insertions.texts[placeholder]);
+        if (room.to == room.full) {
             return limit;
         }
-        copied = at + Placeholders[placeholder].size();
-        at = copied - 1;
-        strayBrace = nullptr;
+        at += Placeholders[placeholder].size();
     }
-    Append(to, copied, static_cast<std::size_t>(end - copied));
-    return to.written;
 }
 
 bool LiesIn(std::string_view part, std::string_view text) {

@@ -3,7 +3,11 @@
 #include "GameAddresses.h"
 #include "GameRoutines.h"
 
-const AliasInstanceArray* FindAliasInstanceArray(const ExtraDataList* list) {
+namespace {
+
+// Run for each list of every refusal's entry, so written into the walk, without a call of its own.
+[[gnu::always_inline]] inline const AliasInstanceArray*
+AliasInstanceArrayOf(const ExtraDataList* list) {
     const std::uint8_t* presence = list->presence;
     if (!presence || !(presence[AliasInstanceArrayPresenceByte] & AliasInstanceArrayPresenceBit)) {
         return nullptr;
@@ -18,8 +22,6 @@ const AliasInstanceArray* FindAliasInstanceArray(const ExtraDataList* list) {
     }
     return nullptr;
 }
-
-namespace {
 
 const GameQuest* FirstQuestObjectHolder(const AliasInstanceArray* array) {
     const std::uint32_t count = array->count;
@@ -46,6 +48,10 @@ const GameQuest* FirstQuestObjectHolder(const AliasInstanceArray* array) {
 
 } // namespace
 
+const AliasInstanceArray* FindAliasInstanceArray(const ExtraDataList* list) {
+    return AliasInstanceArrayOf(list);
+}
+
 const GameQuest* FindOwningQuest(const InventoryEntry* entry) {
     if (!entry || !entry->form || !entry->extraLists) {
         return nullptr;
@@ -54,7 +60,7 @@ const GameQuest* FindOwningQuest(const InventoryEntry* entry) {
         if (!node->list) {
             continue;
         }
-        const AliasInstanceArray* array = FindAliasInstanceArray(node->list);
+        const AliasInstanceArray* array = AliasInstanceArrayOf(node->list);
         if (!array) {
             continue;
         }

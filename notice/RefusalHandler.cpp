@@ -9,7 +9,6 @@
 
 extern "C" {
 char NoticeBuffers[NoticeBufferCount][NoticeBufferSize];
-bool OverrideActive;
 }
 
 namespace {
@@ -41,13 +40,13 @@ void HandOver(std::size_t index) {
 
 } // namespace
 
+// The decision travels in EDX only: a flag in memory, written by every game thread on every
+// refusal, would be one cache line that they all share, and nothing would read it.
 RefusalText GetRefusalText(const InventoryEntry* entry) noexcept {
-    OverrideActive = false;
     const char* fallback = Settings.FallbackMessage.c_str();
 
     const std::int32_t key = Settings.QuestItemOverrideKey;
     if (key != 0 && (GetAsyncKeyState(key) & KeyIsDown)) {
-        OverrideActive = true;
         return {fallback, 1};
     }
 
@@ -55,8 +54,8 @@ RefusalText GetRefusalText(const InventoryEntry* entry) noexcept {
     if (!quest) {
         return {fallback, 0};
     }
-    // Composed straight into the buffer, as strncpy would copy it there: zeros behind a shorter
-    // text, and the buffer's last byte never written.
+    // Composed straight into the buffer, cut to the buffer's room less its last byte, which is
+    // never written: a text that fills the room ends in it.
     const std::size_t index = TakeNoticeBuffer();
     char* notice = NoticeBuffers[index];
     const bool composed = ComposeNotice(entry->form, quest, notice, NoticeBufferSize - 1);

@@ -24,10 +24,6 @@ extern "C" {
 // The ring. The last byte of every buffer stays zero for the life of the process.
 extern char NoticeBuffers[NoticeBufferCount][NoticeBufferSize];
 
-// Set by the handler when the override key was down. The stubs decide by the handler's result
-// instead: on several game threads, another refusal may rewrite the flag before a stub reads it.
-extern bool OverrideActive;
-
 // The handler's answer, returned as one 8-byte value: the text in EAX, the decision in EDX.
 struct RefusalText {
     const char* text;

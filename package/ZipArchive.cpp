@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -17,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include <windows.h>
 #include <zlib.h>
 
 namespace {
@@ -141,8 +143,19 @@ std::string Archive(std::vector<Entry>& entries, DosTime when) {
     return out;
 }
 
-bool ReadWhole(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
+// Paths come and go in UTF-16, as Windows keeps them: a folder may hold letters of any language.
+// The entries' names and the messages are UTF-8.
+std::string Utf8(const std::wstring& text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                        length, nullptr, nullptr);
+    return bytes;
+}
+
+bool ReadWhole(const std::wstring& path, std::string& bytes) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
     if (!in) {
         return false;
     }
@@ -152,15 +165,15 @@ bool ReadWhole(const std::string& path, std::string& bytes) {
 
 // The file's entry, deflated, behind the others; false, with the reason told, when the file
 // cannot be read or deflated.
-bool AddFile(const std::string& name, const std::string& path, std::vector<Entry>& entries) {
+bool AddFile(const std::string& name, const std::wstring& path, std::vector<Entry>& entries) {
     std::string bytes;
     if (!ReadWhole(path, bytes)) {
-        std::fprintf(stderr, "tamsorrel-zip: cannot read %s\n", path.c_str());
+        std::fprintf(stderr, "tamsorrel-zip: cannot read %s\n", Utf8(path).c_str());
         return false;
     }
     Entry file{name, {}, Method::Deflated, static_cast<std::uint32_t>(bytes.size()), Crc32(bytes)};
     if (!Deflate(bytes, file.data)) {
-        std::fprintf(stderr, "tamsorrel-zip: zlib could not deflate %s\n", path.c_str());
+        std::fprintf(stderr, "tamsorrel-zip: zlib could not deflate %s\n", Utf8(path).c_str());
         return false;
     }
     entries.push_back(std::move(file));
@@ -169,29 +182,31 @@ bool AddFile(const std::string& name, const std::string& path, std::vector<Entry
 
 } // namespace
 
-int main(int argc, char** argv) {
+int wmain(int argc, wchar_t** argv) {
     if (argc < 4) {
         std::fprintf(stderr,
                      "usage: tamsorrel-zip <archive> <seconds since 1970> <name>=<file>...\n");
         return 2;
     }
-    const long long seconds = std::atoll(argv[2]);
+    const long long seconds = std::wcstoll(argv[2], nullptr, 10);
     // 1980-01-01 to 2107-12-31, what a DOS date can hold.
     if (seconds < 315532800LL || seconds > 4354819199LL) {
-        std::fprintf(stderr, "tamsorrel-zip: %s is no time a ZIP file can hold\n", argv[2]);
+        std::fprintf(stderr, "tamsorrel-zip: %s is no time a ZIP file can hold\n",
+                     Utf8(argv[2]).c_str());
         return 2;
     }
 
     std::vector<Entry> entries;
     std::set<std::string> folders;
     for (int i = 3; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const std::size_t equals = argument.find('=');
-        if (equals == std::string::npos || equals == 0 || argument[equals - 1] == '/') {
-            std::fprintf(stderr, "tamsorrel-zip: '%s' is not <name>=<file>\n", argv[i]);
+        const std::wstring argument = argv[i];
+        const std::size_t equals = argument.find(L'=');
+        if (equals == std::wstring::npos || equals == 0 || argument[equals - 1] == L'/') {
+            std::fprintf(stderr, "tamsorrel-zip: '%s' is not <name>=<file>\n",
+                         Utf8(argument).c_str());
             return 2;
         }
-        const std::string name = argument.substr(0, equals);
+        const std::string name = Utf8(argument.substr(0, equals));
         for (std::size_t slash = name.find('/'); slash != std::string::npos;
              slash = name.find('/', slash + 1)) {
             if (folders.insert(name.substr(0, slash + 1)).second) {
@@ -204,11 +219,11 @@ int main(int argc, char** argv) {
     }
 
     const std::string archive = Archive(entries, ToDos(seconds));
-    std::ofstream out(argv[1], std::ios::binary);
+    std::ofstream out(std::filesystem::path(argv[1]), std::ios::binary);
     out.write(archive.data(), static_cast<std::streamsize>(archive.size()));
     out.close();
     if (!out) {
-        std::fprintf(stderr, "tamsorrel-zip: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "tamsorrel-zip: cannot write %s\n", Utf8(argv[1]).c_str());
         return 1;
     }
     return 0;

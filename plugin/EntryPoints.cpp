@@ -7,6 +7,7 @@
 #include "ExtenderRecords.h"
 #include "GameAddresses.h"
 #include "LogPath.h"
+#include "LogTexts.h"
 #include "PatchSites.h"
 #include "Settings.h"
 #include "SettingsFile.h"
@@ -20,7 +21,7 @@ constexpr int LogFileThreshold = 5;
 extern "C" bool SKSEPlugin_Query(const ExtenderInterface* skse, PluginDescription* info) {
     IDebugLog::OpenRelative(CSIDL_PERSONAL, LogPathInDocuments);
     IDebugLog::SetFileThreshold(LogFileThreshold);
-    LogMessage("query");
+    LogMessage(LogText::Query);
 
     // Filled before any test, so the host has a complete description also of a refusal.
     info->infoVersion = PluginDescriptionLayoutVersion;
@@ -28,30 +29,30 @@ extern "C" bool SKSEPlugin_Query(const ExtenderInterface* skse, PluginDescriptio
     info->version = PluginVersion;
 
     if (skse->isEditor) {
-        LogMessage("loaded in editor, marking as incompatible");
+        LogMessage(LogText::InEditor);
         return false;
     }
     if (skse->runtimeVersion != GameRuntimeVersion) {
-        LogMessage("unsupported runtime version %08X", skse->runtimeVersion);
+        LogMessage(LogText::UnsupportedRuntime, skse->runtimeVersion);
         return false;
     }
     if (!VerifyPatchSites()) {
-        LogMessage("skyrim binary incompatible or incompatible skse plugin loaded");
+        LogMessage(LogText::SitesChangedAtQuery);
         return false;
     }
     return true;
 }
 
 extern "C" bool SKSEPlugin_Load(const ExtenderInterface*) {
-    LogMessage("load");
+    LogMessage(LogText::Load);
     // Another plugin may have changed the sites since the query.
     if (!VerifyPatchSites()) {
-        LogMessage("ERROR: incompatible SKSE plugin loaded!");
+        LogMessage(LogText::SitesChangedAtLoad);
         return false;
     }
     if (!LoadSettings()) {
         // Out of memory while reading the settings: nothing is patched, so nothing reads them.
-        LogMessage("ERROR: out of memory while loading the settings");
+        LogMessage(LogText::OutOfMemoryInSettings);
         return false;
     }
     LogSettings();
@@ -59,6 +60,6 @@ extern "C" bool SKSEPlugin_Load(const ExtenderInterface*) {
     if (!InstallPatches(Settings.ShowMessageBox)) {
         return false;
     }
-    LogMessage("done\n");
+    LogMessage(LogText::Done);
     return true;
 }

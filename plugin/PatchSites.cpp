@@ -7,7 +7,8 @@
 #include "DebugLog.h"
 #include "GameAddresses.h"
 #include "GameMemory.h"
-#include "HookStubs.h"
+#include "LogTexts.h"
+#include "PatchTable.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ void LogWhereSiteLeads(std::uintptr_t site) {
         module = ModuleAt(target);
     }
     if (!module) {
-        LogMessage("The code at 0x%08X leads to 0x%08X, outside any module", site, target);
+        LogMessage(LogText::LeadsOutsideAnyModule, site, target);
         return;
     }
     const auto base = reinterpret_cast<std::uintptr_t>(module);
@@ -126,8 +127,7 @@ void LogWhereSiteLeads(std::uintptr_t site) {
     const DWORD length = GetModuleFileNameA(module, path, sizeof path);
     if (length == 0) {
         // A module without a file name to be had: its place, by which a debugger can find it.
-        LogMessage("The code at 0x%08X leads into the module at 0x%08X+0x%X", site, base,
-                   target - base);
+        LogMessage(LogText::LeadsIntoModuleAt, site, base, target - base);
         return;
     }
     path[length < sizeof path ? length : sizeof path - 1] = '\0';
@@ -137,7 +137,7 @@ void LogWhereSiteLeads(std::uintptr_t site) {
             name = c + 1;
         }
     }
-    LogMessage("The code at 0x%08X leads into %s+0x%X", site, name, target - base);
+    LogMessage(LogText::LeadsIntoModule, site, name, target - base);
 }
 
 } // namespace
@@ -151,8 +151,7 @@ bool VerifyPatchSites() {
             const unsigned found = *reinterpret_cast<const volatile std::uint8_t*>(address);
             const unsigned expected = site.expected[i];
             if (found != expected) {
-                LogMessage("Unexpected memory value at 0x%8I32x: 0x%x, expected: 0x%x", address,
-                           found, expected);
+                LogMessage(LogText::UnexpectedByte, address, found, expected);
                 siteChanged = true;
             }
         }
@@ -206,14 +205,13 @@ bool InstallPatches(bool showMessageBox) {
             continue;
         }
         // A site is never left half-written, and the game never runs some jumps without the rest.
-        LogMessage("ERROR: memory protection refused at 0x%08I32X, nothing was patched",
-                   site.address);
+        LogMessage(LogText::ProtectionRefused, site.address);
         bool restored = RestoreSite(site);
         while (writtenCount > 0) {
             restored = RestoreSite(*written[--writtenCount]) && restored;
         }
         if (!restored) {
-            LogMessage("ERROR: the game's code could not be put back");
+            LogMessage(LogText::CodeNotPutBack);
         }
         return false;
     }

@@ -1,4 +1,4 @@
-// The places in the game's code that the plugin bends into its stubs (the table in HookStubs.h):
+// The places in the game's code that the plugin bends into its stubs (the table in PatchTable.h):
 // checked byte for byte before anything is written, then overwritten with 5-byte relative jumps.
 #pragma once
 

@@ -56,7 +56,10 @@ template <typename Text> struct MainKey {
 };
 
 // The keys of the Main section, in the order in which the plugin reads them and the settings
-// block shows them. A new key is a field above and a row here.
+// block shows them. A new key is a field above and a row here; the tests then ask for it in their
+// own list of keys (tests/support/SettingsKeys.h), in the README's table of keys and in the
+// shipped settings file, and for its line in the settings blocks that the README and the
+// preview's tests show.
 template <typename Text>
 inline constexpr MainKey<Text> MainKeys[] = {
     {"Message", SettingKind::Text, &MainSettings<Text>::Message},

@@ -8,6 +8,7 @@
 
 #include "DebugLog.h"
 #include "FormatText.h"
+#include "LogTexts.h"
 #include "MessageDraw.h"
 #include "Settings.h"
 
@@ -75,7 +76,7 @@ bool LoadSettings() {
             return false;
         }
         if (MessagePool.empty()) {
-            LogMessage("ERROR: Unable to load messages! Setting PickRandomMessage = 0!");
+            LogMessage(LogText::NoMessagesToPick);
             Settings.PickRandomMessage = false;
         }
     }
@@ -95,12 +96,12 @@ bool LoadMessagePool() {
 }
 
 void LogSettings() {
-    LogMessage("== Settings ==");
+    LogMessage(LogText::SettingsBlockStart);
     for (const MainKey<ByteString>& key : MainKeys<ByteString>) {
         LogSetting(key);
     }
     if (Settings.PickRandomMessage) {
-        LogMessage("Random Messages Loaded: %d", static_cast<int>(MessagePool.size()));
+        LogMessage(LogText::MessagesLoaded, static_cast<int>(MessagePool.size()));
     }
-    LogMessage("==============");
+    LogMessage(LogText::SettingsBlockEnd);
 }

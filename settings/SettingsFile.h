@@ -3,6 +3,7 @@
 // and sections here, the keys of its Main section in Settings.h.
 #pragma once
 
+#include "LogTexts.h"
 #include "Settings.h"
 
 // Relative to the current folder, which is the game's folder.
@@ -17,13 +18,13 @@ inline constexpr const char* KeyCodeDefault = "0";
 constexpr const char* SettingLineFormat(SettingKind kind) {
     switch (kind) {
     case SettingKind::Text:
-        return "%s = '%s'";
+        return LogText::TextSettingLine;
     case SettingKind::KeyCode:
-        return "%s = 0x%x"; // the code's 32 bits, without leading zeros
+        return LogText::KeyCodeSettingLine;
     case SettingKind::Flag:
         break;
     }
-    return "%s = %d"; // 0 or 1
+    return LogText::FlagSettingLine;
 }
 
 // The pool's section: keys "Message01" to "Message99", formed with this format, one for each of

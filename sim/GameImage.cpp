@@ -282,11 +282,15 @@ Resumed RunGameAt(std::uintptr_t site, const Registers& registers) {
     return ThisRun.resumed;
 }
 
-Resumed RefuseAt(std::uintptr_t site, const void* entry) {
+Registers RefusalRegisters(std::uintptr_t site, const void* entry) {
     const auto pointer = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(entry));
     Registers registers{SentinelEbx, SentinelEsi, SentinelEdi, SentinelEbp};
     (site == SiteB ? registers.esi : registers.edi) = pointer;
-    return RunGameAt(site, registers);
+    return registers;
+}
+
+Resumed RefuseAt(std::uintptr_t site, const void* entry) {
+    return RunGameAt(site, RefusalRegisters(site, entry));
 }
 
 const GameCalls& Calls() {

@@ -81,11 +81,14 @@ struct CallerRegisters {
     std::uintptr_t esp;
 };
 
-// The game refusing an action on the entry's item at site A (entry in EDI) or site B (entry in
-// ESI), with recognisable values in the other registers.
-Resumed RefuseAt(std::uintptr_t site, const void* entry);
+// The registers with which the game refuses an action on the entry's item at site A (entry in EDI)
+// or site B (entry in ESI): recognisable values in the other registers.
+Registers RefusalRegisters(std::uintptr_t site, const void* entry);
 inline constexpr std::uint32_t SentinelEbx = 0x0B0B0B0B, SentinelEsi = 0x05050505,
                                SentinelEdi = 0x0D0D0D0D, SentinelEbp = 0x0E0E0E0E;
+
+// The game refusing that action: RunGameAt with those registers.
+Resumed RefuseAt(std::uintptr_t site, const void* entry);
 
 // A call of the game's notice routine: the text and the other two arguments.
 struct NoticeCall {

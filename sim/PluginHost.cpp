@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "LogPath.h"
+#include "UnixPaths.h"
 #include "WindowsDoubles.h"
 
 namespace sim {
@@ -27,11 +27,15 @@ ExtenderInterface HostRecord(std::uint32_t runtimeVersion, bool editor) {
     return {0x01000000, runtimeVersion, 0xDEADBEEF, editor ? 1u : 0u};
 }
 
+std::string ProgramPath() {
+    wchar_t program[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    return ShortPath(std::wstring(program, length));
+}
+
 std::string ProgramFolder() {
-    char program[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
-    std::string path(program, length);
-    return path.substr(0, path.find_last_of("\\/"));
+    const std::string path = ProgramPath();
+    return path.substr(0, path.find_last_of('\\'));
 }
 
 void UseFolders(const std::string& gameFolder, const std::string& documentsFolder) {
@@ -42,11 +46,11 @@ void UseFolders(const std::string& gameFolder, const std::string& documentsFolde
 }
 
 std::string LogFilePath(const std::string& documentsFolder) {
-    return documentsFolder + LogPathInDocuments;
+    return documentsFolder + "\\" + LogFolderInDocuments + "\\" + LogFileName;
 }
 
 std::string SettingsFilePath(const std::string& gameFolder) {
-    return gameFolder + "\\Data\\SKSE\\Plugins\\tamsorrel.ini";
+    return gameFolder + "\\" + SettingsFileInGameFolder;
 }
 
 } // namespace sim

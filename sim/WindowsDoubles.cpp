@@ -3,6 +3,7 @@
 #include <atomic>
 #include <bitset>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include <shlobj.h>
@@ -74,10 +75,55 @@ BOOL WINAPI ProtectDouble(LPVOID address, SIZE_T size, DWORD protection, PDWORD 
 }
 
 EntryPatch ModuleFileNameReplacement;
+std::string ModulePath; // empty: there is no file name to be had
+PVOID WatchHandler = nullptr;
+// The code behind the call that asked for the name, and the writes into the watched byte made by
+// it; once another code writes there, the asker has returned and its buffer is gone.
+std::uintptr_t AskedFrom = 0;
+unsigned WritesBehind = 0;
+bool AskerGone = false;
+// How far behind the call the asker's own code is looked for.
+constexpr std::uintptr_t AskerCodeBytes = 0x100;
 
-DWORD WINAPI ModuleFileNameDouble(HMODULE, LPSTR, DWORD) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return 0;
+// The processor's first data breakpoint on writes of the byte at address, or none for 0.
+void WatchByte(std::uintptr_t address) {
+    CONTEXT context{};
+    context.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+    GetThreadContext(GetCurrentThread(), &context);
+    context.Dr0 = address;
+    context.Dr7 = address ? 0x00010001 : 0; // enabled for this thread, writes, one byte
+    SetThreadContext(GetCurrentThread(), &context);
+}
+
+LONG CALLBACK WriteWatched(EXCEPTION_POINTERS* exception) {
+    if (exception->ExceptionRecord->ExceptionCode != EXCEPTION_SINGLE_STEP ||
+        !(exception->ContextRecord->Dr6 & 1)) {
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    if (!AskerGone && exception->ContextRecord->Eip - AskedFrom < AskerCodeBytes) {
+        ++WritesBehind;
+    } else {
+        AskerGone = true;
+    }
+    exception->ContextRecord->Dr6 = 0;
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+DWORD WINAPI ModuleFileNameDouble(HMODULE, LPSTR buffer, DWORD size) {
+    if (ModulePath.empty()) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    const DWORD length = ModulePath.size() < size ? static_cast<DWORD>(ModulePath.size()) : size;
+    std::memcpy(buffer, ModulePath.data(), length);
+    if (length < size) {
+        buffer[length] = '\0';
+        return length;
+    }
+    AskedFrom = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
+    AskerGone = false;
+    WatchByte(reinterpret_cast<std::uintptr_t>(buffer) + size);
+    return length;
 }
 
 EntryPatch FlushReplacement;
@@ -182,11 +228,27 @@ const std::vector<ProtectCall>& ProtectCalls() {
 }
 
 void ReplaceModuleFileName() {
+    ReplaceModuleFileNameWith("");
+}
+void ReplaceModuleFileNameWith(const std::string& path) {
+    ModulePath = path;
+    WritesBehind = 0;
+    if (!WatchHandler) {
+        WatchHandler = AddVectoredExceptionHandler(1, WriteWatched);
+    }
     Replace(ModuleFileNameReplacement, "kernel32.dll", "GetModuleFileNameA",
             reinterpret_cast<const void*>(ModuleFileNameDouble));
 }
+unsigned WritesBehindModuleFileName() {
+    return WritesBehind;
+}
 void RestoreModuleFileName() {
     UnpatchEntry(ModuleFileNameReplacement);
+    WatchByte(0);
+    if (WatchHandler) {
+        RemoveVectoredExceptionHandler(WatchHandler);
+        WatchHandler = nullptr;
+    }
 }
 
 void ReplaceInstructionCacheFlush() {

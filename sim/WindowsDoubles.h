@@ -46,8 +46,13 @@ void RefuseProtectionCall(int number);      // 0: refuse none
 void RefuseProtectionCallsFrom(int number); // for good, from this one on
 const std::vector<ProtectCall>& ProtectCalls();
 
-// GetModuleFileNameA: fails for every module, as for a module mapped without a file.
+// GetModuleFileNameA: fails for every module, as for a module mapped without a file; or names
+// every module by the given path, as much of it as the caller's buffer holds, and, as Windows XP
+// does, without a zero behind it when it fills the buffer. The byte behind a buffer so filled is
+// watched for writes by the code that asked for the name, until that code has returned.
 void ReplaceModuleFileName();
+void ReplaceModuleFileNameWith(const std::string& path);
+unsigned WritesBehindModuleFileName();
 void RestoreModuleFileName();
 
 // FlushInstructionCache: every call is recorded, then carried out.

@@ -14,6 +14,7 @@
 #include "GameWorld.h"
 #include "PluginHost.h"
 #include "PluginRun.h"
+#include "RefusalSites.h"
 #include "RunChecks.h"
 #include "SettingsBlock.h"
 #include "WindowsDoubles.h"
@@ -21,8 +22,15 @@
 namespace {
 
 using namespace testing_plugin;
+using testing_run::ExpectResumed;
 using testing_run::InFile;
+using testing_run::RefusalSite;
+using testing_run::SiteA;
+using testing_run::SiteB;
+using testing_run::WayBack;
+using testing_settings::FlagShown;
 using testing_settings::SettingsBlock;
+using testing_settings::Values;
 
 // The settings block of the built-in settings, as the log file holds it.
 const std::string DefaultSettingsBlock = InFile(SettingsBlock());
@@ -40,12 +48,13 @@ std::string AuthorSettings(bool messageBox) {
 }
 
 std::string AuthorSettingsBlock(bool messageBox) {
-    return InFile(SettingsBlock({.message = "{item name} ({item formid}) belongs to {quest name} "
-                                            "[{quest editorid} {quest formid}]",
-                                 .fallbackMessage = "Not yours to drop",
-                                 .questItemOverrideKey = "0x51",
-                                 .detailedLog = true,
-                                 .showMessageBox = messageBox}));
+    return InFile(SettingsBlock({.main = Values({{"Message", "{item name} ({item formid}) belongs "
+                                                             "to {quest name} [{quest editorid} "
+                                                             "{quest formid}]"},
+                                                 {"FallbackMessage", "Not yours to drop"},
+                                                 {"QuestItemOverrideKey", "0x51"},
+                                                 {"DetailedLog", "1"},
+                                                 {"ShowMessageBox", FlagShown(messageBox)}})}));
 }
 
 std::vector<Bytes> SiteCode() {
@@ -252,11 +261,11 @@ TEST_F(PluginProcess, ASecondLoadFindsItsOwnJumpsAndKeepsThem) {
 // Refusals of the game through the patched sites, with the mod author's settings.
 struct RefusalCase {
     const char* name;
-    std::uintptr_t site;
+    const RefusalSite& site;
     bool messageBox;
     bool held;    // the item is held by a quest's quest-object alias
     bool keyDown; // the override key (Q) is held
-    std::uintptr_t resumedAt;
+    WayBack way;
     const char* shown; // the notice's or message box's text; null: nothing is shown
 };
 void PrintTo(const RefusalCase& c, std::ostream* out) {
@@ -285,16 +294,9 @@ TEST_P(Refusal, ShowsTheTextAndResumesTheGameWithItsRegisters) {
     const std::string logBefore = Log();
     sim::ClearCalls();
 
-    const sim::Resumed resumed = sim::RefuseAt(c.site, entry);
+    const sim::Resumed resumed = sim::RefuseAt(c.site.address, entry);
 
-    EXPECT_EQ(resumed.at, c.resumedAt);
-    const auto entryRegister = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(entry));
-    const bool atA = c.site == sim::SiteA;
-    EXPECT_EQ(resumed.ebx, sim::SentinelEbx);
-    EXPECT_EQ(resumed.esi, atA ? sim::SentinelEsi : entryRegister);
-    EXPECT_EQ(resumed.edi, atA ? entryRegister : sim::SentinelEdi);
-    EXPECT_EQ(resumed.ebp, sim::SentinelEbp);
-    EXPECT_EQ(resumed.esp, resumed.espAtSite);
+    ExpectResumed(resumed, c.site, entry, c.way);
 
     const sim::GameCalls& calls = sim::Calls();
     if (!c.shown) {
@@ -326,20 +328,19 @@ TEST_P(Refusal, ShowsTheTextAndResumesTheGameWithItsRegisters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusal,
-    testing::Values(RefusalCase{"NoticeAtSiteA", sim::SiteA, false, true, false,
-                                sim::SiteABehindNotice, Composed},
-                    RefusalCase{"NoticeAtSiteB", sim::SiteB, false, true, false,
-                                sim::SiteBBehindNotice, Composed},
-                    RefusalCase{"FallbackForAnItemNoQuestHolds", sim::SiteA, false, false, false,
-                                sim::SiteABehindNotice, Fallback},
-                    RefusalCase{"OverrideKeyAtSiteB", sim::SiteB, false, true, true,
-                                sim::SiteBOverride, nullptr},
-                    RefusalCase{"OverrideKeySkipsTheMessageBox", sim::SiteA, true, true, true,
-                                sim::SiteAOverride, nullptr},
-                    RefusalCase{"MessageBoxAtSiteA", sim::SiteA, true, true, false,
-                                sim::SiteABehindNotice, Composed},
-                    RefusalCase{"MessageBoxWithTheFallbackAtSiteB", sim::SiteB, true, false, false,
-                                sim::SiteBBehindNotice, Fallback}),
+    testing::Values(
+        RefusalCase{"NoticeAtSiteA", SiteA, false, true, false, WayBack::BehindTheNotice, Composed},
+        RefusalCase{"NoticeAtSiteB", SiteB, false, true, false, WayBack::BehindTheNotice, Composed},
+        RefusalCase{"FallbackForAnItemNoQuestHolds", SiteA, false, false, false,
+                    WayBack::BehindTheNotice, Fallback},
+        RefusalCase{"OverrideKeyAtSiteB", SiteB, false, true, true, WayBack::PastTheNotice,
+                    nullptr},
+        RefusalCase{"OverrideKeySkipsTheMessageBox", SiteA, true, true, true,
+                    WayBack::PastTheNotice, nullptr},
+        RefusalCase{"MessageBoxAtSiteA", SiteA, true, true, false, WayBack::BehindTheNotice,
+                    Composed},
+        RefusalCase{"MessageBoxWithTheFallbackAtSiteB", SiteB, true, false, false,
+                    WayBack::BehindTheNotice, Fallback}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 } // namespace

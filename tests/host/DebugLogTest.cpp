@@ -10,7 +10,7 @@
 
 #include "DebugLog.h"
 #include "Files.h"
-#include "LogPath.h"
+#include "PluginHost.h"
 #include "WindowsDoubles.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 using namespace testing_files;
 
 constexpr int Documents = 5; // CSIDL_PERSONAL
-constexpr const char* LogPath = LogPathInDocuments;
+const std::string LogPath = std::string("\\") + sim::LogFolderInDocuments + "\\" + sim::LogFileName;
 
 class DebugLog : public testing::Test {
   protected:
@@ -43,7 +43,7 @@ class DebugLog : public testing::Test {
         return ReadFile(documents + LogPath + suffix);
     }
     void Open() {
-        IDebugLog::OpenRelative(Documents, LogPath);
+        IDebugLog::OpenRelative(Documents, LogPath.c_str());
         IDebugLog::SetFileThreshold(5);
     }
 
@@ -153,7 +153,7 @@ std::string PaddedFolder(const std::string& folder, std::size_t totalLength) {
 
 TEST_F(DebugLog, OpensTheLongestPathThatLeavesRoomForTheFallbackDigit) {
     // 259 characters with the digit, the terminating zero makes 260.
-    documents = PaddedFolder(folder, 259 - 1 - std::strlen(LogPath));
+    documents = PaddedFolder(folder, 259 - 1 - LogPath.size());
     sim::SetDocumentsFolder(documents);
     Open();
     LogMessage("query");
@@ -161,7 +161,7 @@ TEST_F(DebugLog, OpensTheLongestPathThatLeavesRoomForTheFallbackDigit) {
 }
 
 TEST_F(DebugLog, OpensNoFileWhenThePathDoesNotFit) {
-    documents = PaddedFolder(folder, 260 - 1 - std::strlen(LogPath));
+    documents = PaddedFolder(folder, 260 - 1 - LogPath.size());
     sim::SetDocumentsFolder(documents);
     Open();
     LogMessage("query");

@@ -1,5 +1,5 @@
-# Makes the two release archives twice with cpack, the second time a little later, after the DLL's
-# file time has changed and in another time zone, and checks that each pair is the same byte for
+# Makes the two release archives twice with cpack, with other file times of the DLL and the preview
+# each time and the second time in another time zone, and checks that each pair is the same byte for
 # byte, that every file in them is deflated, that the mod archive holds exactly the DLL, the
 # shipped INI and the licence under SKSE/Plugins and the preview archive exactly the preview, its
 # text and the licence, unpacked to the same bytes, and that the programs' headers are as shipped:
@@ -52,13 +52,24 @@ set(mod "tamsorrel-${VERSION}.zip")
 set(preview "tamsorrel-preview-${VERSION}.zip")
 set(ARCHIVES "${mod};${preview}")
 
+# The programs' file times, set to the given moment (years apart for the two makings, far past the
+# two seconds of a ZIP file's time) and put back afterwards, so that the build sees its own.
+function(set_program_times time)
+    execute_process(COMMAND touch -d "${time}" "${DLL}" "${PREVIEW}" RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "cannot set the file times of ${DLL} and ${PREVIEW}")
+    endif()
+endfunction()
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND touch -r "${DLL}" "${WORK}/dll.time")
+execute_process(COMMAND touch -r "${PREVIEW}" "${WORK}/preview.time")
+set_program_times("2003-04-05 06:07:08")
 make_archives("${WORK}/first")
-# Past the two seconds of a ZIP file's time.
-execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 2.1)
-file(TOUCH_NOCREATE "${DLL}")
-file(TOUCH_NOCREATE "${PREVIEW}")
+set_program_times("2019-10-11 12:13:14")
 set(ENV{TZ} Pacific/Kiritimati)
 make_archives("${WORK}/second")
+execute_process(COMMAND touch -r "${WORK}/dll.time" "${DLL}")
+execute_process(COMMAND touch -r "${WORK}/preview.time" "${PREVIEW}")
 foreach(archive IN LISTS ARCHIVES)
     expect_same_file("${WORK}/first/${archive}" "${WORK}/second/${archive}")
 endforeach()

@@ -3,8 +3,10 @@
 # starts it, waits for Enter before its window closes; run from cmd, or with its output
 # redirected, it never waits. Wine gives a program started from a terminal a console of its own
 # (the preview is then the only program on it), so each run goes through a terminal of script(1),
-# whose input is a FIFO that Enter is written into. What the preview shows there is what the
-# console shows, as the terminal's UTF-8.
+# whose input is a FIFO that keys are written into. What the preview shows there is what the
+# console shows, as the terminal's UTF-8. The terminal itself echoes nothing: what is typed shows
+# only where the console reads it for the program, so a key typed behind the prompt that shows
+# tells that the preview reads, waiting for Enter.
 #   ConsolePause.sh <unpacked preview archive> <unpacked mod archive> <work folder>
 set -euo pipefail
 preview=$1 mod=$2 work=$3
@@ -19,6 +21,7 @@ printf '[Main]\r\nMessage=Schl\xfcssel f\xfcr {quest name}\r\n' \
     >"$work/game/Data/SKSE/Plugins/tamsorrel.ini"
 game="Z:${work//\//\\}\\game"
 prompt="Press Enter to close this window."
+typed="typed ahead"
 shown="Schlüssel für The Lost Archive"
 
 fail() {
@@ -26,15 +29,22 @@ fail() {
     exit 1
 }
 
-# Starts the shell command in a terminal whose input is the FIFO, kept open on descriptor 3;
-# what the terminal shows goes into $work/<name>.txt.
+# Starts the shell command in a terminal that echoes nothing, whose input is the FIFO, kept open
+# on descriptor 3; what the terminal shows goes into $work/<name>.txt.
 start_in_terminal() {
     local name=$1 command=$2
     rm -f "$work/input"
     mkfifo "$work/input"
-    (cd "$preview" && exec script -qefc "$command" /dev/null <"$work/input" >"$work/$name.txt") &
+    (cd "$preview" &&
+        exec script -qefc "stty -echo && $command" /dev/null <"$work/input" >"$work/$name.txt") &
     run=$!
     exec 3>"$work/input"
+}
+
+# Types the keys into the terminal; a run that has ended takes none.
+trap '' PIPE
+type_keys() {
+    printf '%s' "$1" >&3 2>/dev/null || true
 }
 
 # Waits up to 60 s for the run to end; its exit code.
@@ -50,17 +60,25 @@ wait_for_end() {
     return "$status"
 }
 
-# Its own console: the run shows everything, asks for Enter and waits for it.
+# Waits up to 60 s for the text to show in $work/<name>.txt; false when it has not shown by then
+# or by the end of the run.
+wait_for_text() {
+    local name=$1 text=$2
+    for _ in $(seq 600); do
+        kill -0 "$run" 2>/dev/null || break
+        grep -q "$text" "$work/$name.txt" && return 0
+        sleep 0.1
+    done
+    grep -q "$text" "$work/$name.txt"
+}
+
+# Its own console: the run shows everything, asks for Enter and reads the keys typed behind the
+# prompt, which the console shows as it reads them, until Enter.
 start_in_terminal own "wine tamsorrel-preview.exe '$game'"
-for _ in $(seq 600); do
-    grep -q "$prompt" "$work/own.txt" && break
-    kill -0 "$run" 2>/dev/null || fail "own console: ended without asking for Enter: $(cat "$work/own.txt")"
-    sleep 0.1
-done
-grep -q "$prompt" "$work/own.txt" || fail "own console: no prompt after 60 s"
-sleep 1
-kill -0 "$run" 2>/dev/null || fail "own console: ended without waiting for Enter"
-printf '\r' >&3
+wait_for_text own "$prompt" || fail "own console: no prompt: $(cat "$work/own.txt")"
+type_keys "$typed"
+wait_for_text own "$typed" || fail "own console: did not wait for Enter: $(cat "$work/own.txt")"
+type_keys $'\r'
 wait_for_end "own console" || fail "own console: exit code $?"
 grep -q "$shown" "$work/own.txt" || fail "own console: \"$shown\" not shown: $(cat "$work/own.txt")"
 

@@ -1,6 +1,8 @@
 // The table of the preview's cases; PreviewTest.cpp runs each in a test of its own.
 #include "PreviewCases.h"
 
+#include "UnixPaths.h"
+
 namespace preview_cases {
 
 namespace {
@@ -473,7 +475,7 @@ const std::vector<PreviewCase> PreviewCases = {
     {"FailsOnADllThatIsNoDll",
      Game::NoSettingsFile,
      "",
-     {"--dll", TAMSORREL_SHIPPED_INI},
+     {"--dll", sim::ShortPath(TAMSORREL_SHIPPED_INI)},
      2,
      {},
      {},
@@ -958,7 +960,7 @@ const std::vector<PreviewCase> PreviewCases = {
     {"TakesWindowsOptions",
      Game::GameFolder,
      "OverrideKeyQ",
-     {"/key", "/DLL", TAMSORREL_MOD_FOLDER "\\SKSE\\Plugins\\tamsorrel.dll"},
+     {"/key", "/DLL", sim::ShortPath(TAMSORREL_MOD_FOLDER) + "\\SKSE\\Plugins\\tamsorrel.dll"},
      0,
      {"\\archive\\mod\\SKSE\\Plugins\\tamsorrel.dll, version ",
       "  override key:  0x51, the Q key, held (--key)\n",

@@ -15,6 +15,7 @@
 #include "FolderTree.h"
 #include "PreviewRuns.h"
 #include "SettingsFiles.h"
+#include "UnixPaths.h"
 
 namespace {
 
@@ -68,15 +69,16 @@ class PluginCrash : public testing::TestWithParam<CrashCase> {};
 // file, not of the preview's copy) with the offset in it, and the call.
 TEST_P(PluginCrash, EndsTheRunWithWhereItCrashed) {
     const CrashCase& c = GetParam();
+    const std::string standIn = sim::ShortPath(c.standIn);
     const RunFolder folder = MakeRunFolder();
     const PreviewRun run =
-        RunPreview(folder, "preview", {GameWith(folder.given, ReadFile(c.standIn))});
+        RunPreview(folder, "preview", {GameWith(folder.given, ReadFile(standIn))});
     EXPECT_EQ(run.exitCode, 2u) << run.out;
     unsigned address = 0;
     ASSERT_EQ(
         std::sscanf(run.out.c_str(), "tamsorrel-preview: the plugin crashed at 0x%8X", &address), 1)
         << run.out;
-    const unsigned offset = CrashOffset(c.standIn);
+    const unsigned offset = CrashOffset(standIn);
     EXPECT_EQ((address - offset) % 0x10000, 0u) << "no module starts at " << Hex(address - offset);
     EXPECT_EQ(run.out, "tamsorrel-preview: the plugin crashed at " + Hex(address) +
                            " (tamsorrel.dll+" + Hex(offset, "0x%X") + ") during " + c.during +
@@ -110,8 +112,8 @@ std::vector<std::string> TopOf(const FolderTree& tree) {
 // leaves the hung run's folder alone.
 TEST(HangingPlugin, EndsItsRunAfter10SecondsAndBlocksNoOther) {
     const RunFolder folder = MakeRunFolder();
-    const std::string hanging =
-        GameWith(Join(folder.given, "hanging"), ReadFile(TAMSORREL_STAND_IN_HANGING_LOAD));
+    const std::string hanging = GameWith(Join(folder.given, "hanging"),
+                                         ReadFile(sim::ShortPath(TAMSORREL_STAND_IN_HANGING_LOAD)));
     const std::string good = GameWith(Join(folder.given, "good"), ReadFile(ModDll));
     const FolderTree empty = TakeTree(folder.temp);
     const auto temp = UseTemp(folder.temp);

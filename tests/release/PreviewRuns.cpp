@@ -7,6 +7,7 @@
 
 #include "Files.h"
 #include "FolderTree.h"
+#include "UnixPaths.h"
 
 namespace preview_runs {
 
@@ -49,15 +50,12 @@ std::wstring Variable(const wchar_t* name) {
 
 } // namespace
 
-const std::string ModDll = Join(TAMSORREL_MOD_FOLDER, "SKSE\\Plugins\\tamsorrel.dll");
+const std::string PreviewFolder = sim::ShortPath(TAMSORREL_PREVIEW_FOLDER);
+const std::string ModFolder = sim::ShortPath(TAMSORREL_MOD_FOLDER);
+const std::string ModDll = Join(ModFolder, "SKSE\\Plugins\\tamsorrel.dll");
 
 std::wstring Wide(const std::string& text) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-    return wide;
+    return sim::Utf16(text);
 }
 
 void WriteAt(const std::string& path, const std::string& bytes) {
@@ -82,9 +80,9 @@ StartedPreview StartPreview(const std::string& commandLine, const std::string& c
     startup.hStdOutput = started.out = InheritableFile(started.outPath);
     startup.hStdError = started.err = InheritableFile(started.errPath);
     PROCESS_INFORMATION process{};
-    char before[MAX_PATH];
-    GetCurrentDirectoryA(sizeof before, before);
-    SetCurrentDirectoryA(TAMSORREL_PREVIEW_FOLDER);
+    wchar_t before[MAX_PATH]; // in UTF-16, as it may lie in a folder of any language
+    GetCurrentDirectoryW(MAX_PATH, before);
+    SetCurrentDirectoryA(PreviewFolder.c_str());
     std::wstring mutableLine = Wide(commandLine);
     if (CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                        &startup, &process)) {
@@ -93,7 +91,7 @@ StartedPreview StartPreview(const std::string& commandLine, const std::string& c
     } else {
         ADD_FAILURE() << "cannot start " << commandLine;
     }
-    SetCurrentDirectoryA(before);
+    SetCurrentDirectoryW(before);
     return started;
 }
 

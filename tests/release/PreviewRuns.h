@@ -46,8 +46,9 @@ struct HowRun {
     TempAfter tempAfter = TempAfter::AsBefore;
 };
 
-// The plugin of the unpacked mod archive.
-extern const std::string ModDll;
+// The unpacked archives, the preview's and the mod's, and the plugin of the mod, as the ANSI
+// functions take them wherever the checkout lies.
+extern const std::string PreviewFolder, ModFolder, ModDll;
 
 // Paths are UTF-8 here, as the cases write them, and UTF-16 for Windows' wide functions: a
 // folder may hold characters of any language.

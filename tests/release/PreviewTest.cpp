@@ -21,6 +21,7 @@
 #include "PreviewCases.h"
 #include "PreviewRuns.h"
 #include "SettingsFiles.h"
+#include "UnixPaths.h"
 
 namespace {
 
@@ -49,9 +50,9 @@ std::string PluginBytes(Plugin plugin) {
     case Plugin::SixtyFourBit:
         return SixtyFourBitDll();
     case Plugin::RefusingQuery:
-        return ReadFile(TAMSORREL_STAND_IN_REFUSING_QUERY);
+        return ReadFile(sim::ShortPath(TAMSORREL_STAND_IN_REFUSING_QUERY));
     case Plugin::RefusingLoad:
-        return ReadFile(TAMSORREL_STAND_IN_REFUSING_LOAD);
+        return ReadFile(sim::ShortPath(TAMSORREL_STAND_IN_REFUSING_LOAD));
     default:
         return ReadFile(ModDll);
     }
@@ -201,7 +202,8 @@ std::string FromThePlayersView(const std::string& out) {
 TEST(ShippedSettingsFile, ChangesNothingAgainstTheBuiltInValues) {
     const RunFolder folder = MakeRunFolder();
     const std::string shipped = Join(folder.given, "shipped"), none = Join(folder.given, "none");
-    WriteFile(Join(shipped, "Data\\SKSE\\Plugins\\tamsorrel.ini"), ReadFile(TAMSORREL_SHIPPED_INI));
+    WriteFile(Join(shipped, "Data\\SKSE\\Plugins\\tamsorrel.ini"),
+              ReadFile(sim::ShortPath(TAMSORREL_SHIPPED_INI)));
     WriteFile(Join(shipped, "TESV.exe"), "");
     WriteFile(Join(none, "TESV.exe"), "");
 
@@ -215,18 +217,30 @@ TEST(ShippedSettingsFile, ChangesNothingAgainstTheBuiltInValues) {
     EXPECT_EQ(FromThePlayersView(withFile.out), FromThePlayersView(withoutFile.out));
 }
 
-// With random choice on, the output shows every message and is the same on every run.
-TEST(RandomMessages, AreShownTheSameOnEveryRun) {
+// With random choice on, every notice of an item that a quest holds shows every message of the
+// pool, in the order of their keys: nothing shown comes from the draw, which the plugin seeds with
+// the time, so that the output is the same on every run.
+TEST(RandomMessages, AreEachShownInTheOrderOfTheirKeysWhateverTheDraw) {
     const RunFolder folder = MakeRunFolder();
     const std::string game = Join(folder.given, "game");
     WriteFile(Join(game, "Data\\SKSE\\Plugins\\tamsorrel.ini"),
               release_files::SettingsFileNamed("RandomMessages"));
     WriteFile(Join(game, "TESV.exe"), "");
-    const PreviewRun first = RunPreview(folder, "first", {game, "--dll", ModDll});
-    Sleep(1100); // the plugin seeds its draws with the time in seconds
-    const PreviewRun second = RunPreview(folder, "second", {game, "--dll", ModDll});
-    ASSERT_EQ(first.exitCode, 0u) << first.out << first.err;
-    EXPECT_EQ(first.out, second.out);
+    const PreviewRun run = RunPreview(folder, "preview", {game, "--dll", ModDll});
+    ASSERT_EQ(run.exitCode, 0u) << run.out << run.err;
+
+    std::string view = FromThePlayersView(run.out);
+    view = view.substr(0, view.find("The plugin's log"));
+    std::string keys, expected;
+    for (std::size_t at = view.find("  Message"); at != std::string::npos;
+         at = view.find("  Message", at + 1)) {
+        keys += view.substr(at + 2, 9) + " ";
+    }
+    // Three sample items that a quest holds, at both sites.
+    for (int notice = 0; notice < 3 * 2; ++notice) {
+        expected += "Message01 Message02 Message03 ";
+    }
+    EXPECT_EQ(keys, expected) << run.out;
 }
 
 // A settings file of 100 MB: read, checked and run, with one warning per line up to a limit.
@@ -339,7 +353,7 @@ std::string Indented(const std::string& text) {
 PreviewRun RunAsTypedInCmd(const ReadmeExample& example, const std::string& capture) {
     PreviewRun run = StartAndWait("cmd.exe /c " + example.command, capture);
     if (!example.outputFile.empty()) {
-        const std::string file = Join(TAMSORREL_PREVIEW_FOLDER, example.outputFile);
+        const std::string file = Join(PreviewFolder, example.outputFile);
         run.out = ReadFile(file);
         DeleteFileA(file.c_str());
     }
@@ -347,9 +361,9 @@ PreviewRun RunAsTypedInCmd(const ReadmeExample& example, const std::string& capt
 }
 
 void RunExample(const ReadmeExample& example) {
-    std::string readmeTxt = ReadFile(Join(TAMSORREL_PREVIEW_FOLDER, "README.txt"));
+    std::string readmeTxt = ReadFile(Join(PreviewFolder, "README.txt"));
     readmeTxt.erase(std::remove(readmeTxt.begin(), readmeTxt.end(), '\r'), readmeTxt.end());
-    const std::string readmeMd = ReadFile(TAMSORREL_README);
+    const std::string readmeMd = ReadFile(sim::ShortPath(TAMSORREL_README));
     const std::vector<std::string> places{"C:\\Games", "C:\\Modding"};
     for (const std::string& place : places) {
         std::filesystem::remove_all(place);
@@ -390,6 +404,28 @@ TEST(ReadmeExamples, WorkAsWritten) {
         SCOPED_TRACE(example.name);
         RunExample(example);
     }
+}
+
+// The end of scripts/build's output as README.md shows it, behind "... ends like this:": the
+// preview from its archive run on a game folder that holds an empty TESV.exe and the mod archive
+// unpacked into Data. README.md writes the game folder as a reader's own checkout has it; this
+// test's folder stands in for it.
+TEST(ReadmeExamples, BuildEndsAsShown) {
+    const std::string readmeFolder = "Z:\\home\\you\\tamsorrel\\build\\windows\\preview-game";
+    const std::string folder = FreshFolder(), game = Join(folder, "preview-game");
+    WriteFile(Join(game, "TESV.exe"), "");
+    std::filesystem::copy(ModFolder, Join(game, "Data"), std::filesystem::copy_options::recursive);
+
+    PreviewRun run = StartAndWait("tamsorrel-preview.exe \"" + game + "\"", Join(folder, "run"));
+    ASSERT_EQ(run.exitCode, 0u) << run.out << run.err;
+    for (std::size_t at = run.out.find(game); at != std::string::npos;
+         at = run.out.find(game, at + readmeFolder.size())) {
+        run.out.replace(at, game.size(), readmeFolder);
+    }
+    const std::string readme = ReadFile(sim::ShortPath(TAMSORREL_README));
+    EXPECT_EQ(run.out.substr(0, run.out.find_last_not_of('\n') + 1) + "\n",
+              BlockBehind(readme, "ends like this:\n\n"));
+    EXPECT_EQ(run.err, "");
 }
 
 } // namespace

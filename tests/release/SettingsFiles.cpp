@@ -4,19 +4,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "Garbage.h"
+#include "OddSettingsFiles.h"
 #include "Settings.h"
+#include "Texts.h"
 
 namespace release_files {
-
-std::string Utf16Le(const std::wstring& text) {
-    std::string bytes = "\xFF\xFE";
-    for (const wchar_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return bytes;
-}
 
 namespace {
 
@@ -70,11 +62,12 @@ std::vector<NamedFile> PreviewFiles() {
         {"Utf8MarkBeforeAComment",
          "\xEF\xBB\xBF; a comment\r\n[Main]\r\nMessage=caf\xC3\xA9 {item name}\r\n"},
         {"Utf16WithMark",
-         Utf16Le(L"; saved as Unicode\r\n[Main]\r\nMessage=\u00c9p\u00e9e: {item name} "
-                 L"\u20ac\r\nFallbackMessage=Verrouill\u00e9 \u0416\r\nShowMessageBox=1\r\n"
-                 L"PickRandomMessage=1\r\n[Random Messages]\r\nMessage01=\u00ab{quest name}"
-                 L"\u00bb\r\n")},
-        {"Utf16BigEndian", "\xFE\xFF\0[\0M\0a\0i\0n\0]\0\r\0\n\0M\0e\0s\0s\0a\0g\0e\0=\0B\0E"s},
+         testing_texts::Utf16(
+             L"; saved as Unicode\r\n[Main]\r\nMessage=\u00c9p\u00e9e: {item name} "
+             L"\u20ac\r\nFallbackMessage=Verrouill\u00e9 \u0416\r\nShowMessageBox=1\r\n"
+             L"PickRandomMessage=1\r\n[Random Messages]\r\nMessage01=\u00ab{quest name}"
+             L"\u00bb\r\n")},
+        {"Utf16BigEndian", testing_texts::Utf16(L"[Main]\r\nMessage=BE", true)},
         {"RandomMessages", "[Main]\nPickRandomMessage=1\nShowMessageBox=1\n[Random Messages]\n"
                            "Message01={item name} belongs to {quest name}.\n"
                            "Message03=\" Not now: {quest name}{br}still needs the {item name}. \"\n"
@@ -147,7 +140,7 @@ std::vector<NamedFile> EncodingAndKeyFiles() {
          "item\r\nPickRandomMessage=1\r\n[Random Messages]\r\nMessage01=\xD0\x9A\xD0\xBB\xD1\x8E"
          "\xD1\x87 {quest name}\r\nMessage02=caf\xE9 is ANSI\r\nMessage03=The brass key of the "
          "old archive, its Schl\xC3\xBCssel, stays with you until {quest name} ends.\r\n"},
-        {"Utf16WithoutMark", Utf16Le(L"[Main]\r\nMessage=no mark\r\n").substr(2)},
+        {"Utf16WithoutMark", testing_texts::Utf16(L"[Main]\r\nMessage=no mark\r\n").substr(2)},
         {"OverrideKeyAsDirectInputCode", "[Main]\r\nQuestItemOverrideKey=42\r\n"},
         {"OverrideKeyInDecimal", "[Main]\r\nQuestItemOverrideKey=51\r\n"},
         {"OverrideKeyLeftMouseButton", "[Main]\r\nQuestItemOverrideKey=0x01\r\n"},

@@ -18,7 +18,4 @@ const std::vector<NamedFile>& SettingsFiles();
 // The file of that name; throws std::out_of_range for a name the table does not hold.
 const std::string& SettingsFileNamed(const std::string& name);
 
-// The text in UTF-16, little-endian, behind its byte-order mark, as Notepad saves "Unicode".
-std::string Utf16Le(const std::wstring& text);
-
 } // namespace release_files

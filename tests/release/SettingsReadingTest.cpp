@@ -13,6 +13,7 @@
 
 #include "Files.h"
 #include "GameFolder.h"
+#include "HeldValues.h"
 #include "IniFile.h"
 #include "PluginHost.h"
 #include "PluginReading.h"
@@ -20,6 +21,7 @@
 #include "Settings.h"
 #include "SettingsBlock.h"
 #include "SettingsFiles.h"
+#include "Texts.h"
 
 namespace {
 
@@ -59,13 +61,7 @@ std::vector<std::string> PoolOf(const PluginReading& reading) {
 // The lines that the plugin logs for a reading, as the reliability tests expect them.
 std::string BlockOf(const PluginReading& reading) {
     return testing_settings::ExpectedSettingsLines(
-        {.message = reading.Message,
-         .fallbackMessage = reading.FallbackMessage,
-         .questItemOverrideKey = reading.QuestItemOverrideKey,
-         .detailedLog = reading.DetailedLog,
-         .showMessageBox = reading.ShowMessageBox,
-         .pickRandomMessage = reading.PickRandomMessage,
-         .pool = PoolOf(reading)});
+        {.main = testing_settings::ValuesHeldBy(reading), .pool = PoolOf(reading)});
 }
 
 bool HasUtf8Mark(const std::string& bytes) {
@@ -161,7 +157,7 @@ const Difference Differences[] = {
 TEST(PreviewReading, ReadsAsWindowsWhereWindowsReadsOtherwise) {
     for (const Difference& difference : Differences) {
         SCOPED_TRACE(difference.file);
-        const std::string& bytes = release_files::SettingsFileNamed(difference.file);
+        const std::string bytes = release_files::SettingsFileNamed(difference.file);
         ASSERT_TRUE(WindowsMayReadOtherwise(bytes));
         const std::string windows = BlockOf(ReadAsThePlugin(ReadIni(bytes, WindowsReading)));
         const std::string wine = BlockOf(ReadAsThePlugin(ReadIni(bytes, WineReading)));
@@ -174,15 +170,6 @@ TEST(PreviewReading, ReadsAsWindowsWhereWindowsReadsOtherwise) {
     }
 }
 
-// Text in UTF-16 behind its byte-order mark, in the byte order that the mark gives.
-std::string Utf16(const std::string& ascii, bool bigEndian) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char c : ascii) {
-        bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
-    }
-    return bytes;
-}
-
 // A UTF-16 file of an odd length ends in half a character: the preview reads that last byte as a
 // character of its own, here the end of the last line, which has no line end. Only Wine reads a
 // big-endian file at all.
@@ -190,7 +177,7 @@ TEST(PreviewReading, ReadsTheOddLastByteOfAUtf16FileAsACharacter) {
     for (const bool bigEndian : {false, true}) {
         SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
         const std::string bytes =
-            Utf16("[Main]\r\nShowMessageBox=1\r\nMessage=odd", bigEndian) + "!";
+            testing_texts::Utf16(L"[Main]\r\nShowMessageBox=1\r\nMessage=odd", bigEndian) + "!";
         for (const ReadingPolicy* policy :
              bigEndian ? std::vector{&WineReading} : std::vector{&WindowsReading, &WineReading}) {
             const PluginReading reading = ReadAsThePlugin(ReadIni(bytes, *policy));

@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include "UnixPaths.h"
+
 namespace {
 
 struct VersionBlock {
@@ -40,7 +42,7 @@ VersionBlock ReadVersionBlock(const std::string& file) {
 // A shipped program and what its version block says of it.
 struct Program {
     const char* name;
-    std::string path;
+    std::string path; // as the ANSI functions take it, wherever the checkout lies
     DWORD fileType;
     const char* description;
     const char* internalName;
@@ -53,20 +55,29 @@ void PrintTo(const Program& p, std::ostream* out) {
 constexpr const char* PreviewDescription =
     "tamsorrel preview: what the plugin does with a settings file";
 
-const Program BuiltDll{"BuiltDll",  TAMSORREL_DLL,  VFT_DLL, TAMSORREL_DESCRIPTION,
+const Program BuiltDll{"BuiltDll",  sim::ShortPath(TAMSORREL_DLL),
+                       VFT_DLL,     TAMSORREL_DESCRIPTION,
                        "tamsorrel", "tamsorrel.dll"};
 const Program ArchivedDll{
-    "ArchivedDll", std::string(TAMSORREL_MOD_FOLDER) + "/SKSE/Plugins/tamsorrel.dll",
-    VFT_DLL,       TAMSORREL_DESCRIPTION,
-    "tamsorrel",   "tamsorrel.dll"};
-const Program BuiltPreview{"BuiltPreview",     TAMSORREL_PREVIEW,   VFT_APP,
-                           PreviewDescription, "tamsorrel-preview", "tamsorrel-preview.exe"};
-const Program ArchivedPreview{"ArchivedPreview",
-                              std::string(TAMSORREL_PREVIEW_FOLDER) + "/tamsorrel-preview.exe",
-                              VFT_APP,
-                              PreviewDescription,
-                              "tamsorrel-preview",
-                              "tamsorrel-preview.exe"};
+    "ArchivedDll",
+    sim::ShortPath(std::string(TAMSORREL_MOD_FOLDER) + "/SKSE/Plugins/tamsorrel.dll"),
+    VFT_DLL,
+    TAMSORREL_DESCRIPTION,
+    "tamsorrel",
+    "tamsorrel.dll"};
+const Program BuiltPreview{"BuiltPreview",
+                           sim::ShortPath(TAMSORREL_PREVIEW),
+                           VFT_APP,
+                           PreviewDescription,
+                           "tamsorrel-preview",
+                           "tamsorrel-preview.exe"};
+const Program ArchivedPreview{
+    "ArchivedPreview",
+    sim::ShortPath(std::string(TAMSORREL_PREVIEW_FOLDER) + "/tamsorrel-preview.exe"),
+    VFT_APP,
+    PreviewDescription,
+    "tamsorrel-preview",
+    "tamsorrel-preview.exe"};
 
 std::string CaseName(const testing::TestParamInfo<Program>& info) {
     return info.param.name;

@@ -17,9 +17,10 @@
 #include "FolderTree.h"
 #include "GameImage.h"
 #include "GameWorld.h"
-#include "Garbage.h"
+#include "OddSettingsFiles.h"
 #include "PluginRun.h"
 #include "ReaderView.h"
+#include "RefusalSites.h"
 #include "RunChecks.h"
 #include "Texts.h"
 #include "WindowsDoubles.h"
@@ -44,32 +45,15 @@ void PrintTo(const HostileFile& file, std::ostream* out) {
     *out << file.name;
 }
 
-std::string Utf16WithMark(const std::string& ascii) {
-    std::string bytes = "\xFF\xFE";
-    for (const char c : ascii) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
-const std::string FormatRuns = "%n%s%x%p%08X%%%-99999s%*d%n";
+const std::string FormatRuns = FormatDirectives;
 
 std::vector<HostileFile> HostileFiles() {
     using namespace std::string_literals;
-    std::string tenMegabytes = "[Main]\r\nMessage=" + FormatRuns + "\r\n";
-    for (int n = 0; tenMegabytes.size() < (10u << 20); ++n) {
-        char line[96];
-        std::snprintf(line, sizeof line, "Filler%07d=%%n%%s a value among ten megabytes\r\n", n);
-        tenMegabytes += line;
-    }
-    tenMegabytes += "DetailedLog=1\r\n";
     return {
-        {"BinaryGarbage", Garbage(256 * 1024, 1)},
+        {"BinaryGarbage", BinaryGarbage()},
         {"OnlyNulBytes", std::string(64 * 1024, '\0')},
-        {"NoSections", "Message=%n%n no section\r\nFallbackMessage=%s\r\nDetailedLog=1\r\n"
-                       "PickRandomMessage=1\r\nMessage01=no pool section\r\n"},
-        {"TenMegabytes", tenMegabytes},
+        {"NoSections", NoSections()},
+        {"TenMegabytes", TenMegabytes()},
         // A line of a megabyte, and a last line of two that never ends.
         {"EndlessLines",
          "[Main]\r\nDetailedLog=1\r\nFallbackMessage=" + Repeated("%n", 512 * 1024) +
@@ -82,11 +66,10 @@ std::vector<HostileFile> HostileFiles() {
              Repeated("%s%n", 400) + "\r\n"},
         {"FormatRunsWithoutPlaceholders",
          "[Main]\r\nMessage=" + FormatRuns + "\r\nDetailedLog=1\r\n"},
-        {"Utf8ByteOrderMark", "\xEF\xBB\xBF[Main]\r\nMessage=%n caf\xC3\xA9 {item name}\r\n"
-                              "FallbackMessage=" +
-                                  Repeated("\xE2\x82\xAC", 300) + "\r\nDetailedLog=1\r\n"},
-        {"Utf16ByteOrderMark", Utf16WithMark("[Main]\r\nMessage=%s%n in UTF-16\r\n"
-                                             "DetailedLog=1\r\nShowMessageBox=1\r\n")},
+        {"Utf8ByteOrderMark", Utf8ByteOrderMark()},
+        {"Utf16ByteOrderMark",
+         testing_texts::Utf16(L"[Main]\r\nMessage=%s%n in UTF-16\r\nDetailedLog=1\r\n"
+                              L"ShowMessageBox=1\r\n")},
         {"NulBytesInsideValues", "[Main]\r\nMessage=before\0after %n\r\nFallback\0Message=x\r\n"
                                  "DetailedLog=1\0\r\n\0[Random Messages]\r\nMessage01=\0\r\n"s},
     };
@@ -105,14 +88,11 @@ TEST_P(HostileSettings, KeepTheGameRunningWithBoundedTextsAndTheFileUntouched) {
     sim::ReplaceKeyState();
     const InventoryEntry* entry = HeldItem();
     sim::ClearCalls();
-    const sim::Resumed atA = sim::RefuseAt(sim::SiteA, entry);
-    const sim::Resumed atB = sim::RefuseAt(sim::SiteB, entry);
+    RefuseAndExpect(SiteA, entry, WayBack::BehindTheNotice);
+    RefuseAndExpect(SiteB, entry, WayBack::BehindTheNotice);
 
     // What the platform's reader makes of the file, asked by this program in the plugin's way.
     const StoredSettings view = ReadAsThePluginDoes();
-    EXPECT_EQ(atA.at, sim::SiteABehindNotice);
-    EXPECT_EQ(atB.at, sim::SiteBBehindNotice);
-    EXPECT_EQ(atB.esp, atB.espAtSite);
     const sim::GameCalls& calls = sim::Calls();
     std::vector<std::uintptr_t> shown;
     for (const sim::NoticeCall& call : calls.notices) {
@@ -121,17 +101,17 @@ TEST_P(HostileSettings, KeepTheGameRunningWithBoundedTextsAndTheFileUntouched) {
     for (const sim::MessageBoxCall& call : calls.messageBoxes) {
         shown.push_back(call.arguments[0]);
     }
-    EXPECT_EQ(calls.notices.size(), view.showMessageBox ? 0u : 2u);
-    EXPECT_EQ(calls.messageBoxes.size(), view.showMessageBox ? 2u : 0u);
+    EXPECT_EQ(calls.notices.size(), view.On("ShowMessageBox") ? 0u : 2u);
+    EXPECT_EQ(calls.messageBoxes.size(), view.On("ShowMessageBox") ? 2u : 0u);
     for (const std::uintptr_t text : shown) {
         EXPECT_LE(TextAt(text).size(), 599u);
         // A template without placeholders reaches the game as written.
-        if (!view.pickRandomMessage && view.message.find('{') == std::string::npos) {
-            EXPECT_EQ(TextAt(text), view.message);
+        if (!view.On("PickRandomMessage") && view["Message"].find('{') == std::string::npos) {
+            EXPECT_EQ(TextAt(text), view["Message"]);
         }
     }
 
-    const std::string detail = view.detailedLog ? std::string(HeldItemDetail) + "\n" : "";
+    const std::string detail = view.On("DetailedLog") ? std::string(HeldItemDetail) + "\n" : "";
     EXPECT_TRUE(Log() == InFile("query\nload\n" + ExpectedSettingsLines(view) + "done\n\n" +
                                 detail + detail))
         << "expected the settings block of\n"
@@ -172,23 +152,20 @@ TEST_P(OverrideKeyCode, IsStoredAsConvertedAndNeverStopsTheGame) {
 
     const InventoryEntry* entry = HeldItem();
     sim::ClearCalls();
-    const sim::Resumed real = sim::RefuseAt(sim::SiteA, entry);
-    EXPECT_EQ(real.at, sim::SiteABehindNotice);
+    RefuseAndExpect(SiteA, entry, WayBack::BehindTheNotice);
     ASSERT_EQ(sim::Calls().notices.size(), 1u);
     EXPECT_EQ(sim::Calls().notices[0].text, Composed);
 
     sim::ReplaceKeyState();
     sim::SetKeyDown(c.stored, true);
     sim::ClearCalls();
-    const sim::Resumed held = sim::RefuseAt(sim::SiteB, entry);
-    EXPECT_EQ(held.esp, held.espAtSite);
+    const sim::Resumed held = RefuseAndExpect(
+        SiteB, entry, c.stored == 0 ? WayBack::BehindTheNotice : WayBack::PastTheNotice);
     if (c.stored == 0) {
         EXPECT_TRUE(sim::KeysAsked().empty());
-        EXPECT_EQ(held.at, sim::SiteBBehindNotice);
         EXPECT_EQ(sim::Calls().notices.size(), 1u);
     } else {
         EXPECT_EQ(sim::KeysAsked(), std::vector<int>{c.stored});
-        EXPECT_EQ(held.at, sim::SiteBOverride);
         EXPECT_STREQ(reinterpret_cast<const char*>(held.eax), "Quest Item!");
         EXPECT_TRUE(sim::Calls().notices.empty());
     }
@@ -347,12 +324,9 @@ TEST_P(RecordShape, GivesABoundedNoticeAndAWholeDetailLine) {
     const std::string logBefore = Log();
     sim::ClearCalls();
 
-    const sim::Resumed atA = sim::RefuseAt(sim::SiteA, shape.entry);
-    const sim::Resumed atB = sim::RefuseAt(sim::SiteB, shape.entry);
+    RefuseAndExpect(SiteA, shape.entry, WayBack::BehindTheNotice);
+    RefuseAndExpect(SiteB, shape.entry, WayBack::BehindTheNotice);
 
-    EXPECT_EQ(atA.at, sim::SiteABehindNotice);
-    EXPECT_EQ(atB.at, sim::SiteBBehindNotice);
-    EXPECT_EQ(atA.esp, atA.espAtSite);
     const std::string notice =
         shape.found ? (shape.itemName + "|" + shape.questName + "|" + shape.editorId).substr(0, 599)
                     : "Quest Item!";

@@ -15,6 +15,7 @@
 #include "PatchSites.h"
 #include "PluginHost.h"
 #include "ReaderView.h"
+#include "RefusalSites.h"
 #include "RunChecks.h"
 #include "Settings.h"
 #include "SettingsBlock.h"
@@ -33,6 +34,7 @@ constexpr std::uint32_t Seed = 0x7A650001;
 // One file's run: the load, the settings block and a refusal at each site.
 struct FileRun {
     bool loaded = false, installed = false;
+    const InventoryEntry* entry = nullptr;
     sim::Resumed atA = {}, atB = {};
     std::string printed; // what the plugin wrote to the log, through its copy on standard output
     StoredSettings held; // the settings and the pool that the load left
@@ -46,9 +48,9 @@ FileRun RunThePlugin(const std::string& folder) {
     run.loaded = LoadSettings();
     LogSettings();
     run.installed = InstallPatches(Settings.ShowMessageBox);
-    const InventoryEntry* entry = HeldItem();
-    run.atA = sim::RefuseAt(sim::SiteA, entry);
-    run.atB = sim::RefuseAt(sim::SiteB, entry);
+    run.entry = HeldItem();
+    run.atA = sim::RefuseAt(sim::SiteA, run.entry);
+    run.atB = sim::RefuseAt(sim::SiteB, run.entry);
     run.printed = testing_files::EndStdoutCapture();
     run.held = HeldSettings();
     return run;
@@ -57,9 +59,8 @@ FileRun RunThePlugin(const std::string& folder) {
 void ExpectTheGameGoesOn(const FileRun& run) {
     EXPECT_TRUE(run.loaded);
     EXPECT_TRUE(run.installed);
-    EXPECT_EQ(run.atA.at, sim::SiteABehindNotice);
-    EXPECT_EQ(run.atB.at, sim::SiteBBehindNotice);
-    EXPECT_EQ(run.atB.esp, run.atB.espAtSite);
+    ExpectResumed(run.atA, SiteA, run.entry, WayBack::BehindTheNotice);
+    ExpectResumed(run.atB, SiteB, run.entry, WayBack::BehindTheNotice);
     const sim::GameCalls& calls = sim::Calls();
     EXPECT_EQ(calls.notices.size() + calls.messageBoxes.size(), 2u);
     for (const sim::NoticeCall& call : calls.notices) {
@@ -72,13 +73,14 @@ void ExpectTheGameGoesOn(const FileRun& run) {
 
 // The plugin holds and logs what the reader read, with random choice off for an empty pool.
 void ExpectWhatTheReaderRead(const FileRun& run, const StoredSettings& view) {
-    const std::string detail = view.detailedLog ? std::string(HeldItemDetail) + "\n" : "";
+    const std::string detail = view.On("DetailedLog") ? std::string(HeldItemDetail) + "\n" : "";
     EXPECT_TRUE(run.printed == ExpectedSettingsLines(view) + detail + detail)
         << "printed:\n"
         << run.printed << "expected:\n"
         << ExpectedSettingsLines(view);
     StoredSettings stored = view;
-    stored.pickRandomMessage = view.pickRandomMessage && !view.pool.empty();
+    stored.main["PickRandomMessage"] =
+        FlagShown(view.On("PickRandomMessage") && !view.pool.empty());
     EXPECT_EQ(run.held, stored);
 }
 
@@ -87,11 +89,11 @@ struct Reached {
     int message = 0, detail = 0, messageBox = 0, pool = 0, key = 0;
 
     void Count(const StoredSettings& view) {
-        message += view.message != BuiltInMessage;
-        detail += view.detailedLog;
-        messageBox += view.showMessageBox;
+        message += view["Message"] != StoredSettings{}["Message"];
+        detail += view.On("DetailedLog");
+        messageBox += view.On("ShowMessageBox");
         pool += !view.pool.empty();
-        key += view.questItemOverrideKey != 0;
+        key += view["QuestItemOverrideKey"] != KeyCodeShown(0);
     }
 };
 

@@ -4,7 +4,6 @@
 // file as it was; where the file's meaning is plain, the load reads exactly that.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -16,16 +15,14 @@
 
 #include "Files.h"
 #include "GameFolder.h"
-#include "Garbage.h"
+#include "OddSettingsFiles.h"
 #include "PluginHost.h"
 #include "Settings.h"
-#include "Texts.h"
 
 namespace {
 
 using namespace testing_settings;
 using testing_files::Garbage;
-using testing_texts::Repeated;
 
 struct BadFile {
     std::string name;
@@ -42,35 +39,21 @@ void PrintTo(const BadFile& file, std::ostream* out) {
 const std::string SettingsAfterGarbage = "\r\n[Main]\r\nMessage=after garbage\r\nDetailedLog=1\r\n"
                                          "PickRandomMessage=1\r\n[Random Messages]\r\nMessage01=";
 
-std::string TenMegabytes() {
-    constexpr std::size_t TenMiB = 10u << 20;
-    std::string file = "[Main]\r\nMessage=at the start\r\n";
-    for (int n = 0; file.size() < TenMiB; ++n) {
-        char line[96];
-        std::snprintf(line, sizeof line, "Filler%07d=%s\r\n", n,
-                      "a value that fills the main section with one key after another");
-        file += line;
-    }
-    return file + "PickRandomMessage=1\r\n[Random Messages]\r\nMessage99=at the end\r\n";
-}
-
 std::vector<BadFile> BadFiles() {
     const std::string line100k(100 * 1024, 'x');
     const std::string x599(599, 'x');
     return {
-        {.name = "BinaryGarbage", .bytes = Garbage(256 * 1024, 1)},
+        {.name = "BinaryGarbage", .bytes = testing_files::BinaryGarbage()},
         {.name = "SectionsInsideGarbage",
          .bytes = Garbage(64 * 1024, 2) + SettingsAfterGarbage + Garbage(4096, 3) + "\r\n",
-         .read = StoredSettings{.message = "after garbage", .detailedLog = true},
+         .read =
+             StoredSettings{.main = Values({{"Message", "after garbage"}, {"DetailedLog", "1"}})},
          .poolOfGarbage = true},
         // Read as UTF-16, the settings behind the garbage are characters of no section.
         {.name = "Utf16MarkThenGarbage",
          .bytes = "\xFF\xFE" + Garbage(64 * 1024, 4) + SettingsAfterGarbage,
          .read = StoredSettings{}},
-        {.name = "NoSections",
-         .bytes = "Message=no section\r\nFallbackMessage=none\r\nPickRandomMessage=1\r\n"
-                  "Message01=no pool section\r\n",
-         .read = StoredSettings{}},
+        {.name = "NoSections", .bytes = testing_files::NoSections(), .read = StoredSettings{}},
         {.name = "LinesOf100Kilobytes",
          .bytes = "[Main]\r\nMessage=" + line100k + "\r\nFallbackMessage=" + line100k +
                   "\r\nQuestItemOverrideKey=1" + std::string(100 * 1024, '0') + "\r\n" + line100k +
@@ -79,34 +62,33 @@ std::vector<BadFile> BadFiles() {
                   "]\r\nMessage01=in a section with a name of 100 KB\r\n" +
                   "[Random Messages]\r\nMessage01=" + line100k + "\r\nMessage02=short\r\n",
          // The key's first 599 digits are far beyond the largest code.
-         .read = StoredSettings{.message = x599,
-                                .fallbackMessage = x599,
-                                .questItemOverrideKey = 2147483647,
-                                .detailedLog = true,
-                                .pickRandomMessage = true,
+         .read = StoredSettings{.main = Values({{"Message", x599},
+                                                {"FallbackMessage", x599},
+                                                {"QuestItemOverrideKey", "0x7fffffff"},
+                                                {"DetailedLog", "1"},
+                                                {"PickRandomMessage", "1"}}),
                                 .pool = {x599, "short"}}},
         // Windows takes the mark for characters of line 1, Wine skips it: only the bounds hold.
-        {.name = "Utf8ByteOrderMark",
-         .bytes = "\xEF\xBB\xBF[Main]\r\nMessage=caf\xC3\xA9 {item name}\r\nFallbackMessage=" +
-                  Repeated("\xE2\x82\xAC", 300) +
-                  "\r\nPickRandomMessage=1\r\n[Random Messages]\r\nMessage01=" +
-                  Repeated("\xC3\xA9", 400) + "\r\n"},
+        {.name = "Utf8ByteOrderMark", .bytes = testing_files::Utf8ByteOrderMark()},
         {.name = "MixedLineEnds",
          .bytes = "[Main]\r\nMessage=crlf line\nFallbackMessage=lf line\r"
                   "QuestItemOverrideKey=0x51\n\rDetailedLog=1\r\r\nShowMessageBox=1\r\n"
                   "PickRandomMessage=1\n[Random Messages]\rMessage01=after cr\r\n"
                   "Message02=after crlf\nMessage03=last, without a line end",
-         .read = StoredSettings{.message = "crlf line",
-                                .fallbackMessage = "lf line",
-                                .questItemOverrideKey = 81,
-                                .detailedLog = true,
-                                .showMessageBox = true,
-                                .pickRandomMessage = true,
+         .read = StoredSettings{.main = Values({{"Message", "crlf line"},
+                                                {"FallbackMessage", "lf line"},
+                                                {"QuestItemOverrideKey", "0x51"},
+                                                {"DetailedLog", "1"},
+                                                {"ShowMessageBox", "1"},
+                                                {"PickRandomMessage", "1"}}),
                                 .pool = {"after cr", "after crlf", "last, without a line end"}}},
         {.name = "TenMegabytes",
-         .bytes = TenMegabytes(),
-         .read = StoredSettings{.message = "at the start",
-                                .pickRandomMessage = true,
+         .bytes = testing_files::TenMegabytes(),
+         .read = StoredSettings{.main = Values(
+                                    {{"Message", std::string(testing_files::FormatDirectives) +
+                                                     " at the start"},
+                                     {"DetailedLog", "1"},
+                                     {"PickRandomMessage", "1"}}),
                                 .pool = {"at the end"}}},
     };
 }
@@ -161,7 +143,7 @@ TEST_P(BadSettingsFile, LoadsWithinBoundsAndLeavesTheFileAlone) {
     if (GetParam().read) {
         StoredSettings expected = *GetParam().read;
         if (GetParam().poolOfGarbage) {
-            expected.pickRandomMessage = Settings.PickRandomMessage;
+            expected.main["PickRandomMessage"] = FlagShown(Settings.PickRandomMessage);
             expected.pool = HeldSettings().pool;
         }
         EXPECT_EQ(HeldSettings(), expected);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameFolder.h"
@@ -26,8 +27,9 @@ constexpr std::size_t DrawsCompared = 8;
 struct LoadCase {
     std::string name;
     std::optional<std::string> file; // none: the game folder has no settings file
-    std::string log;                 // everything the load and the settings block write
     StoredSettings stored = {};
+    // Everything the load and the settings block write; none: the settings block of `stored`.
+    std::optional<std::string> log = std::nullopt;
     bool seeded = false; // the generator is seeded from the time of the load
 };
 
@@ -35,21 +37,19 @@ void PrintTo(const LoadCase& loadCase, std::ostream* out) {
     *out << loadCase.name;
 }
 
-const std::string BuiltInBlock = SettingsBlock();
-
 const std::string PoolError = "ERROR: Unable to load messages! Setting PickRandomMessage = 0!\n";
 
-LoadCase KeyCase(const std::string& name, const std::string& value, std::int32_t stored,
-                 const std::string& logged) {
+// The key code as the file gives it, and as the plugin holds and shows it.
+LoadCase KeyCase(const std::string& name, const std::string& value, const std::string& shown) {
     return {.name = name,
             .file = "[Main]\r\nQuestItemOverrideKey=" + value + "\r\n",
-            .log = SettingsBlock({.questItemOverrideKey = logged}),
-            .stored = {.questItemOverrideKey = stored}};
+            .stored = {.main = Values({{"QuestItemOverrideKey", shown}})}};
 }
 
-// Random choice on, and a block that counts the pool.
-std::string RandomBlock(std::size_t count) {
-    return SettingsBlock({.pickRandomMessage = true, .randomMessages = count});
+// Random choice on, with the pool's messages.
+StoredSettings Random(std::vector<std::string> pool, MainValues main = Values()) {
+    main["PickRandomMessage"] = "1";
+    return {.main = std::move(main), .pool = std::move(pool)};
 }
 
 // A value of the given length that tells its key apart from every other.
@@ -84,77 +84,64 @@ std::string Text(std::size_t length) {
 }
 
 std::vector<LoadCase> Cases() {
+    const std::string builtInBlock = SettingsBlock();
     return {
-        {.name = "NoFile", .file = std::nullopt, .log = BuiltInBlock},
+        {.name = "NoFile", .file = std::nullopt},
         {.name = "NoMainSection",
          .file = "[Other]\r\nMessage=elsewhere\r\nPickRandomMessage=1\r\n"
-                 "[Random Messages]\r\nMessage01=unread\r\n",
-         .log = BuiltInBlock},
-        KeyCase("KeyHexadecimal", "0x51", 81, "0x51"),
-        KeyCase("KeyDecimal", "81", 81, "0x51"),
-        KeyCase("KeyOctal", "0121", 81, "0x51"),
-        KeyCase("KeyMinusOne", "-1", -1, "0xffffffff"),
-        KeyCase("KeyLetter", "Q", 0, "0x0"),
-        KeyCase("KeyPastTheTop", "4294967377", 2147483647, "0x7fffffff"),
-        KeyCase("KeyPastTheBottom", "-2147483649", -2147483647 - 1, "0x80000000"),
+                 "[Random Messages]\r\nMessage01=unread\r\n"},
+        KeyCase("KeyHexadecimal", "0x51", "0x51"),
+        KeyCase("KeyDecimal", "81", "0x51"),
+        KeyCase("KeyOctal", "0121", "0x51"),
+        KeyCase("KeyMinusOne", "-1", "0xffffffff"),
+        KeyCase("KeyLetter", "Q", "0x0"),
+        KeyCase("KeyPastTheTop", "4294967377", "0x7fffffff"),
+        KeyCase("KeyPastTheBottom", "-2147483649", "0x80000000"),
         {.name = "FlagsStoredAsOne",
          .file = "[Main]\r\nDetailedLog=5\r\nShowMessageBox=2\r\n",
-         .log = SettingsBlock({.detailedLog = true, .showMessageBox = true}),
-         .stored = {.detailedLog = true, .showMessageBox = true}},
+         .stored = {.main = Values({{"DetailedLog", "1"}, {"ShowMessageBox", "1"}})}},
         {.name = "PoolWithAGap",
          .file = "[Main]\r\nPickRandomMessage=1\r\n"
                  "[Random Messages]\r\nMessage01=first {item name}\r\nMessage03=third\r\n",
-         .log = RandomBlock(2),
-         .stored = {.pickRandomMessage = true, .pool = {"first {item name}", "third"}},
+         .stored = Random({"first {item name}", "third"}),
          .seeded = true},
         {.name = "PoolKeepsDuplicates",
          .file = "[Main]\r\nPickRandomMessage=1\r\n"
                  "[Random Messages]\r\nMessage05=twice\r\nMessage06=twice\r\n",
-         .log = RandomBlock(2),
-         .stored = {.pickRandomMessage = true, .pool = {"twice", "twice"}},
+         .stored = Random({"twice", "twice"}),
          .seeded = true},
         {.name = "PoolReadsOnlyTwoDigitKeys",
          .file = "[Main]\r\nPickRandomMessage=1\r\n"
                  "[Random Messages]\r\nMessage1=one digit\r\nMessage100=three digits\r\n"
                  "Message02=two digits\r\n",
-         .log = RandomBlock(1),
-         .stored = {.pickRandomMessage = true, .pool = {"two digits"}},
+         .stored = Random({"two digits"}),
          .seeded = true},
         {.name = "RandomWithoutPoolSection",
          .file = "[Main]\r\nPickRandomMessage=1\r\n",
-         .log = PoolError + BuiltInBlock,
+         .log = PoolError + builtInBlock,
          .seeded = true},
         {.name = "RandomWithOnlyEmptyOrUnreadKeys",
          .file = "[Main]\r\nPickRandomMessage=1\r\n"
                  "[Random Messages]\r\nMessage01=\r\nMessage1=one digit\r\nMessage100=three\r\n",
-         .log = PoolError + BuiltInBlock,
+         .log = PoolError + builtInBlock,
          .seeded = true},
         {.name = "RandomOffWithAFullPoolSection",
-         .file = "[Main]\r\nPickRandomMessage=0\r\n" + FullPoolSection(20),
-         .log = BuiltInBlock},
+         .file = "[Main]\r\nPickRandomMessage=0\r\n" + FullPoolSection(20)},
         {.name = "LongMessageCutAt599",
          .file = "[Main]\r\nMessage=" + Text(700) + "\r\nFallbackMessage=" + Text(600) + "\r\n",
-         .log = SettingsBlock({.message = Text(599), .fallbackMessage = Text(599)}),
-         .stored = {.message = Text(599), .fallbackMessage = Text(599)}},
+         .stored = {.main = Values({{"Message", Text(599)}, {"FallbackMessage", Text(599)}})}},
         {.name = "PercentSignsLoggedUnchanged",
          .file = "[Main]\r\nMessage=100% {item name} %s %d %n %%\r\nFallbackMessage=%s%x\r\n",
-         .log =
-             SettingsBlock({.message = "100% {item name} %s %d %n %%", .fallbackMessage = "%s%x"}),
-         .stored = {.message = "100% {item name} %s %d %n %%", .fallbackMessage = "%s%x"}},
+         .stored = {.main = Values({{"Message", "100% {item name} %s %d %n %%"},
+                                    {"FallbackMessage", "%s%x"}})}},
         {.name = "EmptyValues",
          .file = "[Main]\r\nMessage=\r\nFallbackMessage=\r\nQuestItemOverrideKey=\r\n"
                  "PickRandomMessage=1\r\n[Random Messages]\r\nMessage01=\r\nMessage02=second\r\n",
-         .log = SettingsBlock({.message = "",
-                               .fallbackMessage = "",
-                               .pickRandomMessage = true,
-                               .randomMessages = 1}),
-         .stored =
-             {.message = "", .fallbackMessage = "", .pickRandomMessage = true, .pool = {"second"}},
+         .stored = Random({"second"}, Values({{"Message", ""}, {"FallbackMessage", ""}})),
          .seeded = true},
         {.name = "FullPoolOfLongEntries",
          .file = "[Main]\r\nPickRandomMessage=1\r\n" + FullPoolSection(600),
-         .log = RandomBlock(99),
-         .stored = {.pickRandomMessage = true, .pool = FullPool(599)},
+         .stored = Random(FullPool(599)),
          .seeded = true},
     };
 }
@@ -179,7 +166,7 @@ TEST_P(LoadSettingsCase, StoresTheValuesAndLogsTheSettingsBlock) {
     const std::string log = LoadAndLogSettings(folder);
     const std::time_t loadEnd = std::time(nullptr);
 
-    EXPECT_EQ(log, loadCase.log);
+    EXPECT_EQ(log, loadCase.log ? *loadCase.log : SettingsBlock(loadCase.stored));
     EXPECT_EQ(HeldSettings(), loadCase.stored);
 
     std::vector<std::uint32_t> draws;

@@ -8,6 +8,7 @@
 #include "GameImage.h"
 #include "GameWorld.h"
 #include "PatchRows.h"
+#include "RefusalSites.h"
 
 namespace {
 
@@ -30,25 +31,32 @@ TEST(SimulatedGame, RestoresTheSiteCodeAfterItWasOverwritten) {
     EXPECT_EQ(sim::ReadCode(SiteA, 5), CodeBytes(LoadNoticeTextCode));
 }
 
-struct UnpatchedRun {
-    std::uintptr_t site;
-    std::uintptr_t behindNotice;
-};
+// The tests' table of the game's refusals, which holds the simulated game's addresses, against the
+// plugin's: where the game refuses, the follow-on site, the continuations.
+TEST(SimulatedGame, RefusesWhereThePluginsAddressesSay) {
+    const std::uintptr_t plugin[2][4] = {
+        {SiteA, SiteAFollowOn, SiteABehindNotice, SiteAOverride},
+        {SiteB, SiteBFollowOn, SiteBBehindNotice, SiteBOverride},
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+        const testing_run::RefusalSite& site = testing_run::RefusalSites[i];
+        EXPECT_EQ(site.address, plugin[i][0]) << site.name;
+        EXPECT_EQ(site.followOn, plugin[i][1]) << site.name;
+        EXPECT_EQ(site.behindNotice, plugin[i][2]) << site.name;
+        EXPECT_EQ(site.pastNotice, plugin[i][3]) << site.name;
+    }
+}
 
-class UnpatchedGame : public testing::TestWithParam<UnpatchedRun> {};
+class UnpatchedGame : public testing::TestWithParam<testing_run::RefusalSite> {};
 
 // Unpatched, the game loads its own text and shows it with its notice call.
 TEST_P(UnpatchedGame, ShowsItsOwnNoticeAndKeepsItsRegisters) {
     sim::ClearCalls();
     const sim::Registers registers{0x11111111, 0x22222222, 0x33333333, 0x44444444};
-    const sim::Resumed resumed = sim::RunGameAt(GetParam().site, registers);
+    const sim::Resumed resumed = sim::RunGameAt(GetParam().address, registers);
 
-    EXPECT_EQ(resumed.at, GetParam().behindNotice);
-    EXPECT_EQ(resumed.ebx, registers.ebx);
-    EXPECT_EQ(resumed.esi, registers.esi);
-    EXPECT_EQ(resumed.edi, registers.edi);
-    EXPECT_EQ(resumed.ebp, registers.ebp);
-    EXPECT_EQ(resumed.esp, resumed.espAtSite);
+    testing_run::ExpectResumed(resumed, GetParam(), registers,
+                               testing_run::WayBack::BehindTheNotice);
     ASSERT_EQ(sim::Calls().notices.size(), 1u);
     EXPECT_EQ(sim::Calls().notices[0].text, sim::GameNoticeText);
     EXPECT_EQ(sim::Calls().notices[0].second, 0u);
@@ -56,15 +64,13 @@ TEST_P(UnpatchedGame, ShowsItsOwnNoticeAndKeepsItsRegisters) {
     // Three arguments and the return address lie on the stack at the call.
     const sim::CallerRegisters& caller = sim::Calls().notices[0].caller;
     EXPECT_EQ(caller.esp + 16, resumed.espAtSite);
-    EXPECT_EQ(caller.ebx, registers.ebx);
-    EXPECT_EQ(caller.esi, registers.esi);
-    EXPECT_EQ(caller.edi, registers.edi);
-    EXPECT_EQ(caller.ebp, registers.ebp);
+    testing_run::ExpectCallerRegisters(caller, registers);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSites, UnpatchedGame,
-                         testing::Values(UnpatchedRun{SiteA, SiteABehindNotice},
-                                         UnpatchedRun{SiteB, SiteBBehindNotice}));
+INSTANTIATE_TEST_SUITE_P(BothSites, UnpatchedGame, testing::ValuesIn(testing_run::RefusalSites),
+                         [](const testing::TestParamInfo<testing_run::RefusalSite>& info) {
+                             return std::string("Site") + info.param.name;
+                         });
 
 using CastRoutine = void*(__cdecl*)(const void*, std::int32_t, const void*, const void*,
                                     std::int32_t);

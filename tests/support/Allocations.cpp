@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <windows.h>
+
 // The program's import slot of the runtime's malloc, through which every call of malloc in the
 // program goes (the runtime's operator new calls it too); the DLLs of the process have their own.
 extern "C" void* (*ImportedMalloc)(std::size_t) asm("__imp__malloc");
@@ -25,9 +27,16 @@ void* __cdecl CountingMalloc(std::size_t size) {
 }
 
 // Put in place before main, with the program's first static objects.
+// The import table may lie in read-only pages (newer linkers put it there): the slot is made
+// writable for the change.
 __attribute__((constructor(101))) void CountAllocations() {
+    DWORD previous;
+    VirtualProtectEx(GetCurrentProcess(), &ImportedMalloc, sizeof ImportedMalloc, PAGE_READWRITE,
+                     &previous);
     RuntimeMalloc = ImportedMalloc;
     ImportedMalloc = CountingMalloc;
+    VirtualProtectEx(GetCurrentProcess(), &ImportedMalloc, sizeof ImportedMalloc, previous,
+                     &previous);
 }
 
 } // namespace

@@ -9,9 +9,29 @@
 #include <io.h>
 #include <windows.h>
 
+#include "PluginHost.h"
+
 namespace testing_files {
 
 namespace {
+
+// The running test's place among the program's tests, from 1, as --gtest_list_tests lists them;
+// 0 outside any test.
+int TestNumber() {
+    const testing::UnitTest& program = *testing::UnitTest::GetInstance();
+    int number = 0;
+    for (int s = 0; s < program.total_test_suite_count(); ++s) {
+        const testing::TestSuite& suite = *program.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            ++number;
+            if (suite.GetTestInfo(t) == program.current_test_info()) {
+                return number;
+            }
+        }
+    }
+    return 0;
+}
+
 // Files that a test made read-only, or a program under test left so, would stop the removal.
 void MakeWritable(const std::filesystem::path& folder) {
     std::error_code ignored;
@@ -21,20 +41,15 @@ void MakeWritable(const std::filesystem::path& folder) {
                                      std::filesystem::perm_options::add, ignored);
     }
 }
+
 } // namespace
 
 std::string FreshFolder() {
-    char program[MAX_PATH];
-    GetModuleFileNameA(nullptr, program, sizeof program);
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "main";
-    for (char& c : name) {
-        if (c == '/' || c == '\\') {
-            c = '_';
-        }
-    }
+    const std::string program = sim::ProgramPath();
+    const std::size_t slash = program.find_last_of('\\');
+    const std::string name = program.substr(slash + 1, program.rfind('.') - slash - 1);
     const std::filesystem::path folder =
-        std::filesystem::path(program).parent_path() / "scratch" / name;
+        Join(program.substr(0, slash), "scratch\\" + name + "\\" + std::to_string(TestNumber()));
     MakeWritable(folder);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);

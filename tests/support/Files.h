@@ -6,7 +6,9 @@
 
 namespace testing_files {
 
-// A new, empty folder for the running test, beside the test program.
+// A new, empty folder for the running test, beside the test program: scratch\<program>\<number>,
+// by the test's number in the program (as --gtest_list_tests counts), on the program folder's
+// short path. The short names leave the tests room below it wherever the checkout lies.
 std::string FreshFolder();
 
 // The folder with every separator written as a backslash.

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "Files.h"
-#include "LogPath.h"
+#include "PluginHost.h"
 
 namespace testing_run {
 
@@ -48,7 +48,8 @@ std::string TreeChanges(const FolderTree& before, const FolderTree& after) {
 }
 
 std::string LogCreated(const std::string& documents, const std::string& logName) {
-    const std::string path = LogPathInDocuments;
+    const std::string path =
+        std::string("\\") + sim::LogFolderInDocuments + "\\" + sim::LogFileName;
     const std::size_t nameStart = path.rfind('\\') + 1;
     const std::string name = logName.empty() ? path.substr(nameStart) : logName;
     FolderTree created = {{documents + "\\", ""},

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "Files.h"
+#include "HeldValues.h"
 #include "PluginHost.h"
 #include "Settings.h"
 #include "SettingsFile.h"
@@ -12,12 +13,13 @@
 namespace testing_settings {
 
 namespace {
-std::string FolderBefore;
+// In UTF-16: the folder that the test began in may hold letters outside the ANSI code page.
+std::wstring FolderBefore;
 } // namespace
 
 std::string EnterFreshGameFolder() {
-    char current[MAX_PATH];
-    GetCurrentDirectoryA(sizeof current, current);
+    wchar_t current[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, current);
     FolderBefore = current;
     const std::string folder = testing_files::FreshFolder();
     SetCurrentDirectoryA(folder.c_str());
@@ -27,7 +29,7 @@ std::string EnterFreshGameFolder() {
 }
 
 void LeaveGameFolder() {
-    SetCurrentDirectoryA(FolderBefore.c_str());
+    SetCurrentDirectoryW(FolderBefore.c_str());
 }
 
 void WriteSettingsFile(const std::string& gameFolder, const std::string& bytes) {
@@ -44,12 +46,7 @@ std::string LoadAndLogSettings(const std::string& gameFolder) {
 }
 
 StoredSettings HeldSettings() {
-    return {.message = std::string(Settings.Message),
-            .fallbackMessage = std::string(Settings.FallbackMessage),
-            .questItemOverrideKey = Settings.QuestItemOverrideKey,
-            .detailedLog = Settings.DetailedLog,
-            .showMessageBox = Settings.ShowMessageBox,
-            .pickRandomMessage = Settings.PickRandomMessage,
+    return {.main = ValuesHeldBy(Settings),
             .pool = std::vector<std::string>(MessagePool.begin(), MessagePool.end())};
 }
 

@@ -2,16 +2,19 @@
 
 #include <windows.h>
 
-#include "GameImage.h"
+#include "RefusalSites.h"
 
 namespace testing_plugin {
 
+using testing_run::SiteA;
+using testing_run::SiteB;
+
 // As many rows as the plugin's table has, or the program does not compile.
 const std::array<PatchRow, PatchSiteCount> PatchRows = std::to_array<PatchRow>({
-    {sim::SiteA, CodeBytes(LoadNoticeTextCode)},
-    {sim::SiteB, CodeBytes(LoadNoticeTextCode)},
-    {sim::SiteAFollowOn, CodeBytes(PushNoticeArgumentsCode)},
-    {sim::SiteBFollowOn, CodeBytes(PushNoticeArgumentsCode)},
+    {SiteA.address, CodeBytes(LoadNoticeTextCode)},
+    {SiteB.address, CodeBytes(LoadNoticeTextCode)},
+    {SiteA.followOn, CodeBytes(PushNoticeArgumentsCode)},
+    {SiteB.followOn, CodeBytes(PushNoticeArgumentsCode)},
 });
 
 std::vector<std::uintptr_t> FirstSites(std::size_t rows) {

@@ -8,8 +8,8 @@
 
 #include <array>
 
-#include "HookStubs.h"
 #include "PatchSites.h"
+#include "PatchTable.h"
 #include "WindowsDoubles.h"
 
 namespace testing_plugin {
@@ -20,8 +20,8 @@ inline Bytes CodeBytes(const SiteCode& code) {
     return {code.begin(), code.end()};
 }
 
-// The address from the simulated game's own copy, the code from the plugin's header: the plugin
-// is built against that code, and the simulated game writes its own copy of it.
+// The address from the table of the game's refusals (RefusalSites.h), the code from the plugin's
+// header: the plugin is built against that code, and the simulated game writes its own copy of it.
 struct PatchRow {
     std::uintptr_t address;
     Bytes unpatched;

@@ -2,14 +2,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include <windows.h>
 
+#include "PluginHost.h"
+#include "SettingsKeys.h"
+#include "Texts.h"
+
 namespace testing_settings {
 namespace {
 
-constexpr const char* Path = "Data\\SKSE\\Plugins\\tamsorrel.ini";
+constexpr const char* Path = sim::SettingsFileInGameFolder;
 
 // The reader's buffer holds 599 bytes of a value and the zero behind them.
 std::string Text(const char* section, const char* key, const std::string& fallback) {
@@ -18,16 +23,25 @@ std::string Text(const char* section, const char* key, const std::string& fallba
     return value;
 }
 
-bool Flag(const char* key, bool current) {
-    return GetPrivateProfileIntA("Main", key, current ? 1 : 0, Path) != 0;
+// Each kind of key read in its own way, with the built-in value, which the plugin holds before
+// it reads the file, as the default; a key code is read as text with no key as the default.
+std::string Read(const ListedKey& key) {
+    switch (key.kind) {
+    case KeyKind::Text:
+        return Text("Main", key.name, key.builtIn);
+    case KeyKind::KeyCode:
+        return KeyCodeShown(static_cast<std::int32_t>(
+            std::strtol(Text("Main", key.name, "0").c_str(), nullptr, 0)));
+    case KeyKind::Flag:
+        break;
+    }
+    return FlagShown(GetPrivateProfileIntA("Main", key.name, std::atoi(key.builtIn), Path) != 0);
 }
 
 std::vector<std::string> Pool() {
     std::vector<std::string> pool;
     for (int n = 1; n <= 99; ++n) {
-        char key[16];
-        std::snprintf(key, sizeof key, "Message%02d", n);
-        const std::string value = Text("Random Messages", key, "");
+        const std::string value = Text("Random Messages", testing_texts::PoolKey(n).c_str(), "");
         if (!value.empty()) {
             pool.push_back(value);
         }
@@ -35,43 +49,26 @@ std::vector<std::string> Pool() {
     return pool;
 }
 
-// The key's value as the settings block writes it.
-std::string Hexadecimal(std::int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
-    return text;
-}
-
 } // namespace
 
 StoredSettings ReadAsThePluginDoes() {
-    StoredSettings read; // the built-in values, which the plugin holds before it reads the file
-    read.message = Text("Main", "Message", read.message);
-    read.fallbackMessage = Text("Main", "FallbackMessage", read.fallbackMessage);
-    read.questItemOverrideKey = static_cast<std::int32_t>(
-        std::strtol(Text("Main", "QuestItemOverrideKey", "0").c_str(), nullptr, 0));
-    read.detailedLog = Flag("DetailedLog", read.detailedLog);
-    read.showMessageBox = Flag("ShowMessageBox", read.showMessageBox);
-    read.pickRandomMessage = Flag("PickRandomMessage", read.pickRandomMessage);
-    if (read.pickRandomMessage) {
+    StoredSettings read;
+    for (const ListedKey& key : ListedKeys) {
+        read.main[key.name] = Read(key);
+    }
+    if (read.On("PickRandomMessage")) {
         read.pool = Pool();
     }
     return read;
 }
 
 std::string ExpectedSettingsLines(const StoredSettings& read) {
-    const bool random = read.pickRandomMessage && !read.pool.empty();
-    std::string lines;
-    if (read.pickRandomMessage && read.pool.empty()) {
-        lines += "ERROR: Unable to load messages! Setting PickRandomMessage = 0!\n";
+    if (!read.On("PickRandomMessage") || !read.pool.empty()) {
+        return SettingsBlock(read);
     }
-    return lines + SettingsBlock({.message = read.message,
-                                  .fallbackMessage = read.fallbackMessage,
-                                  .questItemOverrideKey = Hexadecimal(read.questItemOverrideKey),
-                                  .detailedLog = read.detailedLog,
-                                  .showMessageBox = read.showMessageBox,
-                                  .pickRandomMessage = random,
-                                  .randomMessages = read.pool.size()});
+    StoredSettings held = read;
+    held.main["PickRandomMessage"] = FlagShown(false);
+    return "ERROR: Unable to load messages! Setting PickRandomMessage = 0!\n" + SettingsBlock(held);
 }
 
 std::uint32_t ByteSource::Next(std::uint32_t bound) {
@@ -84,22 +81,9 @@ namespace {
 const char* const Sections[] = {
     "[Main]", "[Random Messages]", "[main]",          "[ Main ]", "[Main",
     "[]",     "[[Main]]",          "[Random Messages"};
-const char* const Keys[] = {"Message",
-                            "FallbackMessage",
-                            "QuestItemOverrideKey",
-                            "DetailedLog",
-                            "ShowMessageBox",
-                            "PickRandomMessage",
-                            " Message ",
-                            "message",
-                            "Message01",
-                            "Message02",
-                            "Message1",
-                            "Message99",
-                            "Message100",
-                            "Message00",
-                            "=",
-                            ""};
+// Beside the listed keys: names that are near one of them, or no key at all.
+const char* const OtherKeys[] = {" Message ", "message",    "Message01", "Message02", "Message1",
+                                 "Message99", "Message100", "Message00", "=",         ""};
 const char* const Pieces[] = {"%n",
                               "%s",
                               "%x",
@@ -174,7 +158,9 @@ std::string GeneratedSettingsFile(ByteSource& source) {
         } else if (kind == 2) {
             AddValue(file, source); // a line that is no key at all
         } else {
-            file += Keys[source.Next(sizeof Keys / sizeof *Keys)];
+            const std::uint32_t key = source.Next(std::size(ListedKeys) + std::size(OtherKeys));
+            file += key < std::size(ListedKeys) ? ListedKeys[key].name
+                                                : OtherKeys[key - std::size(ListedKeys)];
             file += source.Next(10) == 0 ? " = " : "=";
             AddValue(file, source);
         }

@@ -1,7 +1,8 @@
 // What the platform's profile reader itself gives for the plugin's keys in the settings file of
 // the current folder, asked by the test program in the plugin's way, and the lines that the load
-// must log for it. The file's path, its sections and keys, the reader's buffer and the pool's
-// keys are spelt out here, apart from the plugin's code, so that a wrong name in the plugin shows.
+// must log for it. The file's path, its sections, the reader's buffer and the pool's keys are
+// spelt out here and the Main section's keys listed in SettingsKeys.h, apart from the plugin's
+// code, so that a wrong name in the plugin shows.
 // A hostile file can mean anything to the reader; whatever it means, the plugin must log exactly
 // that, with every value shown as written and none taken as a format. Also the generator of
 // random settings files that such checks are run on.

@@ -16,7 +16,7 @@ const InventoryEntry* HeldItem() {
 
 std::string TextAt(std::uintptr_t address) {
     const auto* text = reinterpret_cast<const char*>(address);
-    const std::size_t length = strnlen(text, 600);
+    const std::size_t length = strnlen(text, NoticeBufferBytes);
     return std::string(text, length);
 }
 

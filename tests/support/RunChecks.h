@@ -2,6 +2,7 @@
 // item that a quest holds, the text the game was handed, and the log's text as its file holds it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,12 @@ inline constexpr const char* HeldItemDetail =
 
 // The item of HeldItemDetail, held by its quest through a quest-object alias.
 const InventoryEntry* HeldItem();
+
+// The game is handed each composed notice in a buffer of a ring of 64, of 600 bytes each (at most
+// 599 bytes of text and the zero behind them): a text stays as it was handed over while 63 more
+// notices are composed.
+inline constexpr std::size_t NoticeRingBuffers = 64;
+inline constexpr std::size_t NoticeBufferBytes = 600;
 
 // The text at an address as the game would read it: the bytes up to the terminating zero, or
 // more than 599 bytes (then 600 are returned) when no zero comes within the first 600.

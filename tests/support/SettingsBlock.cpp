@@ -1,12 +1,15 @@
 #include "SettingsBlock.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "SettingsKeys.h"
+
 namespace testing_settings {
 
 namespace {
-
-const char* Flag(bool on) {
-    return on ? "1" : "0";
-}
 
 // The start of a text, with every byte outside printable ASCII shown in hexadecimal.
 std::string Shown(const std::string& text) {
@@ -25,30 +28,68 @@ std::string Shown(const std::string& text) {
            (text.size() > Head ? "...\"" : "\"");
 }
 
+std::string BuiltInShown(const ListedKey& key) {
+    if (key.kind == KeyKind::KeyCode) {
+        return KeyCodeShown(static_cast<std::int32_t>(std::strtol(key.builtIn, nullptr, 0)));
+    }
+    return key.builtIn;
+}
+
 } // namespace
 
+MainValues Values(std::initializer_list<std::pair<std::string_view, std::string>> given) {
+    MainValues values;
+    for (const ListedKey& key : ListedKeys) {
+        values[key.name] = BuiltInShown(key);
+    }
+    for (const auto& [name, value] : given) {
+        const auto listed = values.find(name);
+        if (listed == values.end()) {
+            ADD_FAILURE() << "no key " << name << " is listed";
+            continue;
+        }
+        listed->second = value;
+    }
+    return values;
+}
+
+std::string KeyCodeShown(std::int32_t code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(code));
+    return text;
+}
+
+const std::string& StoredSettings::operator[](std::string_view key) const {
+    const auto value = main.find(key);
+    if (value == main.end()) {
+        ADD_FAILURE() << "no key " << key << " is listed";
+        static const std::string none;
+        return none;
+    }
+    return value->second;
+}
+
 void PrintTo(const StoredSettings& settings, std::ostream* out) {
-    *out << "{message " << Shown(settings.message) << ", fallbackMessage "
-         << Shown(settings.fallbackMessage) << ", questItemOverrideKey "
-         << settings.questItemOverrideKey << ", flags " << settings.detailedLog
-         << settings.showMessageBox << settings.pickRandomMessage << ", pool of "
-         << settings.pool.size() << ":";
+    *out << "{";
+    for (const auto& [name, value] : settings.main) {
+        *out << name << " " << Shown(value) << ", ";
+    }
+    *out << "pool of " << settings.pool.size() << ":";
     for (const std::string& entry : settings.pool) {
         *out << " " << Shown(entry);
     }
     *out << "}";
 }
 
-std::string SettingsBlock(const ShownSettings& settings) {
+std::string SettingsBlock(const StoredSettings& settings) {
     std::string block = "== Settings ==\n";
-    block += "Message = '" + settings.message + "'\n";
-    block += "FallbackMessage = '" + settings.fallbackMessage + "'\n";
-    block += "QuestItemOverrideKey = " + settings.questItemOverrideKey + "\n";
-    block += std::string("DetailedLog = ") + Flag(settings.detailedLog) + "\n";
-    block += std::string("ShowMessageBox = ") + Flag(settings.showMessageBox) + "\n";
-    block += std::string("PickRandomMessage = ") + Flag(settings.pickRandomMessage) + "\n";
-    if (settings.pickRandomMessage) {
-        block += "Random Messages Loaded: " + std::to_string(settings.randomMessages) + "\n";
+    for (const ListedKey& key : ListedKeys) {
+        const std::string& value = settings[key.name];
+        block += std::string(key.name) + " = " +
+                 (key.kind == KeyKind::Text ? "'" + value + "'" : value) + "\n";
+    }
+    if (settings.On("PickRandomMessage")) {
+        block += "Random Messages Loaded: " + std::to_string(settings.pool.size()) + "\n";
     }
     return block + "==============\n";
 }

@@ -1,5 +1,6 @@
 #include "AuthorForms.h"
 
+#include <cstring>
 #include <utility>
 
 #include "NoticeText.h"
@@ -78,4 +79,34 @@ std::string ExpandFindAndResume(std::string text, const AuthorValues& values) {
 
 std::string ExpandFromStart(std::string text, const AuthorValues& values) {
     return InSixPasses(std::move(text), values, ReplaceFromStart);
+}
+
+void ExpandInOnePass(const std::string& text, const AuthorValues& values, std::string& out) {
+    const std::string* inserted[] = {&LineFeed,         &values.itemName,    &values.itemFormId,
+                                     &values.questName, &values.questFormId, &values.questEditorId};
+    out.clear();
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        const auto* brace = static_cast<const char*>(std::memchr(at, '{', end - at));
+        if (!brace) {
+            out.append(at, end);
+            break;
+        }
+        out.append(at, brace);
+        const std::string_view rest(brace, end - brace);
+        std::size_t found = PlaceholderCount;
+        for (std::size_t i = 0; i < PlaceholderCount && found == PlaceholderCount; ++i) {
+            if (rest.starts_with(Placeholders[i])) {
+                found = i;
+            }
+        }
+        if (found == PlaceholderCount) {
+            out += '{';
+            at = brace + 1;
+        } else {
+            out += *inserted[found];
+            at = brace + Placeholders[found].size();
+        }
+    }
 }

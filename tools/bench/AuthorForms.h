@@ -1,6 +1,7 @@
 // The placeholder expansion written the ways a plugin author usually writes it, to compare ours
 // with: a std::regex per placeholder with std::regex_replace, and loops of std::string::find with
-// std::string::replace. All run the six passes in the plugin's order.
+// std::string::replace, all of them in the plugin's order of six passes; and the single pass that
+// a careful author writes.
 #pragma once
 
 #include <regex>
@@ -33,3 +34,9 @@ std::string ExpandFindAndResume(std::string text, const AuthorValues& values);
 // just inserted: a value that holds its own placeholder would never end; the values compared here
 // hold none.
 std::string ExpandFromStart(std::string text, const AuthorValues& values);
+
+// One pass over the template, as a careful author writes it: the result in a string reserved once
+// by the caller and reused for every notice, each "{" found with memchr, the placeholder told by
+// comparing it with each in turn and its value appended. A value is never searched, so it gives
+// the plugin's text wherever no value holds a placeholder's beginning.
+void ExpandInOnePass(const std::string& text, const AuthorValues& values, std::string& out);

@@ -33,7 +33,11 @@ const InventoryEntry* LargeEntry(const GameForm* item, const GameQuest* owner) {
     return sim::EntryRaw(item, nodes.data());
 }
 
-const InventoryEntry* RealisticEntry(const GameForm* item, const GameQuest* owner, bool held) {
+// The first two lists hold no alias-instance array; their presence bits say so unless
+// everyBitSet.
+const InventoryEntry* RealisticEntry(const GameForm* item, const GameQuest* owner, bool held,
+                                     bool everyBitSet = false) {
+    const sim::Presence noAliases = everyBitSet ? sim::Presence::Set : sim::Presence::Clear;
     const GameQuest* other = sim::Quest(0x0001F00E, "Delphine", "MQ102");
     const QuestAlias* plain = sim::Alias(0x00);
     const QuestAlias* last = sim::Alias(held ? QuestObjectAliasFlag : 0x00);
@@ -42,8 +46,10 @@ const InventoryEntry* RealisticEntry(const GameForm* item, const GameQuest* owne
                              sim::Instance(owner, plain), sim::Instance(owner, last)});
     return sim::Entry(
         item, {sim::List({sim::OtherExtraData(), sim::OtherExtraData(), sim::OtherExtraData(),
-                          sim::OtherExtraData()}),
-               sim::List({sim::OtherExtraData(), sim::OtherExtraData(), sim::OtherExtraData()}),
+                          sim::OtherExtraData()},
+                         noAliases),
+               sim::List({sim::OtherExtraData(), sim::OtherExtraData(), sim::OtherExtraData()},
+                         noAliases),
                sim::List({sim::OtherExtraData(), sim::OtherExtraData(), aliases})});
 }
 
@@ -55,6 +61,7 @@ BenchWorld BuildWorld() {
     world.owner = sim::Quest(OwnerFormId, "The Blades", "MQ101");
     world.held = RealisticEntry(world.item, world.owner, true);
     world.unheld = RealisticEntry(world.item, world.owner, false);
+    world.heldAllBitsSet = RealisticEntry(world.item, world.owner, true, true);
     world.large = LargeEntry(world.item, world.owner);
     return world;
 }

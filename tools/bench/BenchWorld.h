@@ -13,10 +13,13 @@ struct BenchWorld {
     const GameForm* item;
     const GameQuest* owner;
     // Three extra-data lists with ten chain records between them; the last list holds four
-    // alias instances, of which only the last names the item a quest object.
+    // alias instances, of which only the last names the item a quest object. Only that list's
+    // presence bit says that it may hold an alias-instance array, as the game keeps the bits.
     const InventoryEntry* held;
     // The same, but no alias carries the quest-object flag.
     const InventoryEntry* unheld;
+    // The held entry with the presence bit of every list set: each of its records is cast.
+    const InventoryEntry* heldAllBitsSet;
     // 100 lists, each with another record and an array of ten alias instances ahead of it; only
     // the last instance of the last list is a quest object's.
     const InventoryEntry* large;

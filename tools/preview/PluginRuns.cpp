@@ -5,7 +5,7 @@
 
 #include "CodePages.h"
 #include "FileAccess.h"
-#include "PluginHost.h"
+#include "LogPath.h"
 #include "PluginProcess.h"
 #include "Settings.h"
 #include "SettingsFile.h"
@@ -50,7 +50,7 @@ std::string OneMessageSettings(const PoolEntry& entry) {
 // The plugin's log, when it opened one, and what it printed; false, with the reason in `error`,
 // when either is there but cannot be read.
 bool ReadWhatThePluginWrote(const RunFolders& run, PluginRunResult& result, std::string& error) {
-    const std::wstring log = Wide(sim::LogFilePath(run.documents));
+    const std::wstring log = Wide(run.documents + LogPathInDocuments);
     result.logged = Exists(log);
     if (result.logged && !ReadWhole(log, result.log)) {
         error = "cannot read the plugin's log " + Utf8(log);
