@@ -79,27 +79,21 @@ run polish-utf8 pl_PL.UTF-8 1250 '[Main]\r\nMessage=Za\xc5\xbc\xc3\xb3\xc5\x82\x
 # in another one; an ASCII text gets no note.
 cp1250="1250 (Polish, Czech)" cp1251="1251 (Russian)" cp932="932 (Japanese)"
 cp1252="1252 (English, French, German, Italian, Spanish)"
-czech='[Main]\r\nMessage=Kl\xed\xe8 \xfakolu\r\nFallbackMessage=Quest Item!\r\n'
-run czech-in-1250 cs_CZ.UTF-8 1250 "$czech" \
-    "line 2: Message reads as shown only in code page $cp1250: the game's players in code page $cp1251 see \"Klни ъkolu\", in $cp1252 \"Klíè úkolu\", in $cp932 \"" \
-    'site A  notice       Klíč úkolu' '!line 3'
-run czech-in-1252 de_DE.UTF-8 1252 "$czech" \
-    "line 2: Message reads as shown only in code page $cp1252: the game's players in code page $cp1250 see \"Klíč úkolu\", in $cp1251 \"Klни ъkolu\", in $cp932 \"" \
-    'site A  notice       Klíè úkolu'
-russian='[Main]\r\nMessage=\xca\xeb\xfe\xf7\r\n'
-run russian-in-1251 ru_RU.UTF-8 1251 "$russian" \
-    "line 2: Message reads as shown only in code page $cp1251: the game's players in code page $cp1250 see \"Ęëţ÷\", in $cp1252 \"Êëþ÷\", in $cp932 \"" \
-    'site A  notice       Ключ'
-run russian-in-1250 pl_PL.UTF-8 1250 "$russian" \
-    "line 2: Message reads as shown only in code page $cp1250: the game's players in code page $cp1251 see \"Ключ\", in $cp1252 \"Êëþ÷\", in $cp932 \"" \
-    'site A  notice       Ęëţ÷'
-german='[Main]\r\nMessage=Schl\xfcssel\r\n'
-run german-in-1252 de_DE.UTF-8 1252 "$german" \
-    "line 2: Message reads as shown only in code pages $cp1250 and $cp1252: the game's players in code page $cp1251 see \"Schlьssel\", in $cp932 \"" \
-    'site A  notice       Schlüssel'
-run german-in-1251 ru_RU.UTF-8 1251 "$german" \
-    "line 2: Message reads as shown only in code page $cp1251: the game's players in code pages $cp1250 and $cp1252 see \"Schlüssel\", in $cp932 \"" \
-    'site A  notice       Schlьssel'
+
+# note <case> <locale> <code page> <Message's bytes> <code pages as shown> <the others' players
+# see> <what the player sees here>
+note() {
+    run "$1" "$2" "$3" "[Main]\\r\\nMessage=$4\\r\\n" \
+        "line 2: Message reads as shown only in $5: the game's players in $6, in $cp932 \"" \
+        "site A  notice       $7" '!line 3'
+}
+czech='Kl\xed\xe8 \xfakolu' russian='\xca\xeb\xfe\xf7' german='Schl\xfcssel'
+note czech-in-1250 cs_CZ.UTF-8 1250 "$czech" "code page $cp1250" "code page $cp1251 see \"Klни ъkolu\", in $cp1252 \"Klíè úkolu\"" 'Klíč úkolu'
+note czech-in-1252 de_DE.UTF-8 1252 "$czech" "code page $cp1252" "code page $cp1250 see \"Klíč úkolu\", in $cp1251 \"Klни ъkolu\"" 'Klíè úkolu'
+note russian-in-1251 ru_RU.UTF-8 1251 "$russian" "code page $cp1251" "code page $cp1250 see \"Ęëţ÷\", in $cp1252 \"Êëþ÷\"" 'Ключ'
+note russian-in-1250 pl_PL.UTF-8 1250 "$russian" "code page $cp1250" "code page $cp1251 see \"Ключ\", in $cp1252 \"Êëþ÷\"" 'Ęëţ÷'
+note german-in-1252 de_DE.UTF-8 1252 "$german" "code pages $cp1250 and $cp1252" "code page $cp1251 see \"Schlьssel\"" 'Schlüssel'
+note german-in-1251 ru_RU.UTF-8 1251 "$german" "code page $cp1251" "code pages $cp1250 and $cp1252 see \"Schlüssel\"" 'Schlьssel'
 run ascii-in-1251 ru_RU.UTF-8 1251 '[Main]\r\nMessage=Key of {quest name}\r\n' \
     'No warnings about the settings file.' '!reads as shown'
 
