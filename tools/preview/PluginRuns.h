@@ -21,11 +21,6 @@ struct PluginRunResult : RunOutcome {
     bool random = false;
 };
 
-// A settings file from which every reader reads what `reading` holds: in UTF-16, with every key
-// of the Main section and the pool's messages. On it the plugin reads as the game reads a file
-// that the reader of this run reads otherwise.
-std::string SettingsFileOf(const PluginReading& reading);
-
 // False, with the reason in `error`, when a step of the preview's own work fails, or the plugin
 // cannot be loaded, crashes or does not return. `settings` is the file that the plugin reads in
 // this run (none: no settings file), `reading` what it reads from it.
