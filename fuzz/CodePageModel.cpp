@@ -144,6 +144,19 @@ std::wstring FromUtf8(std::string_view bytes) {
     return text;
 }
 
+// The other code pages are not modelled: each byte beyond ASCII reads as U+FFFD there, so that
+// the checks that hold their readings against each other have readings that differ.
+std::string ShownInCodePage(std::string_view bytes, unsigned codePage) {
+    if (codePage == 1252) {
+        return Shown(bytes);
+    }
+    std::wstring text;
+    for (const char byte : bytes) {
+        text += static_cast<unsigned char>(byte) < 0x80 ? static_cast<wchar_t>(byte) : Replacement;
+    }
+    return Utf8(text);
+}
+
 unsigned AnsiCodePage() {
     return 1252;
 }

@@ -61,13 +61,17 @@ bool IsUtf8(std::string_view bytes) {
     return true;
 }
 
-// A text of the code page as the preview prints it.
-void CheckPrinted(const std::string& text, bool oneLine, const char* what) {
-    const std::string shown = Shown(text);
+// A text as the preview prints it, in UTF-8.
+void CheckShown(const std::string& shown, bool oneLine, const char* what) {
     Check(IsUtf8(shown), what);
     Check(shown.find('\0') == std::string::npos, what);
     Check(shown.find('\r') == std::string::npos, what);
     Check(!oneLine || shown.find('\n') == std::string::npos, what);
+}
+
+// A text of the code page as the preview prints it.
+void CheckPrinted(const std::string& text, bool oneLine, const char* what) {
+    CheckShown(Shown(text), oneLine, what);
 }
 
 void CheckText(const std::string& text, const char* what) {
@@ -112,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "the readers read alike where the reading notes no point at which they part ways");
 
     for (const std::string& warning : CheckSettings(game)) {
-        CheckPrinted(warning, true, "a warning");
+        CheckShown(warning, true, "a warning");
         CheckLineNumber(warning, game.lines);
     }
     const std::string report = WineReadsOtherwise(game, gameReading, wineReading);

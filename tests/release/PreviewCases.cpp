@@ -1,21 +1,12 @@
 // The table of the preview's cases; PreviewTest.cpp runs each in a test of its own.
 #include "PreviewCases.h"
 
+#include "PreviewCaseParts.h"
 #include "UnixPaths.h"
 
 namespace preview_cases {
 
 namespace {
-
-// The text the preview shows for a refusal at both sites of one sample item.
-std::vector<std::string> BothSites(const std::string& shown) {
-    return {"site A  " + shown, "site B  " + shown};
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 const std::string BuiltInLog =
     "The plugin's log, Documents\\My Games\\Skyrim\\SKSE\\tamsorrel.log:\n"
@@ -26,10 +17,6 @@ const std::string BuiltInLog =
     "  ShowMessageBox = 0\n  PickRandomMessage = 0\n"
     "  ==============\n  done\n\n";
 
-std::vector<std::string> OneWarning(const std::string& warning) {
-    return {"Warnings about the settings file:\n  " + warning + "\n\n"};
-}
-
 // The fix that the warnings about encodings give.
 const std::string SaveAsAnsi = "Save the file as ANSI (in Notepad: Save as, Encoding \"ANSI\"), in "
                                "the code page of the game's language";
@@ -39,10 +26,18 @@ const std::string WineSkipsTheMark =
     "  line 1: Wine skips the UTF-8 byte-order mark and decodes the file as UTF-8; Windows reads "
     "the mark as part of line 1 and the file byte by byte\n";
 
-// The start of what a run under Wine says when it reads the file otherwise.
+// The code pages of the game's languages, as the notes about texts beyond ASCII name them.
+const std::string Cp1250 = "1250 (Polish, Czech)", Cp1251 = "1251 (Russian)",
+                  Cp1252 = "1252 (English, French, German, Italian, Spanish)",
+                  Cp932 = "932 (Japanese)";
+
+// The start of what a run under Wine says when Wine reads the file otherwise, and the line above
+// what the player sees then.
 const std::string WineReadsOtherwise =
-    "This preview runs under Wine, and the plugin below reads the file as Wine's reader does, "
-    "which differs from Windows' here:\n";
+    "This preview runs under Wine, whose reader reads the file otherwise than Windows' here:\n";
+const std::string WindowsReadingBelow =
+    "\nBelow is Windows' reading, the game's: the plugin ran on the settings as Windows reads "
+    "them, because Wine's reader, on which this preview runs, reads them otherwise.\n";
 
 } // namespace
 
@@ -50,7 +45,9 @@ void PrintTo(const PreviewCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-const std::vector<PreviewCase> PreviewCases = {
+namespace {
+
+const std::vector<PreviewCase> PlaceAndFileCases = {
     {"BuiltInValuesWithoutSettingsFile",
      Game::NoSettingsFile,
      "",
@@ -77,9 +74,9 @@ const std::vector<PreviewCase> PreviewCases = {
          BothSites("message box  Torn Map [0005B1A1]\n"
                    "                            TornMapQuest / TornMapQuest [0002D3E5]\n") +
          BothSites("message box  (item) [0005B1A2]\n") + BothSites("message box  Quest Item!\n") +
-         std::vector<std::string>{
-             "  ShowMessageBox = 1\n",
-             "  Item: 0005B1A0 'Brass Key'  Quest: 0002D3E4 LostArchiveQuest 'The Lost Archive'\n"},
+         std::vector<std::string>{"  ShowMessageBox = 1\n",
+                                  "  Item: 0005B1A0 'Brass Key'  Quest: 0002D3E4 "
+                                  "LostArchiveQuest 'The Lost Archive'\n"},
      {"notice "},
      ""},
     {"HeldOverrideKeyLetsTheActionGoAhead",
@@ -110,7 +107,9 @@ const std::vector<PreviewCase> PreviewCases = {
      "OnlyTheMainSection",
      {"--key"},
      0,
-     BothSites("notice       Brass Key locked by: The Lost Archive\n") +
+     std::vector<std::string>{
+         "override key:  none (QuestItemOverrideKey is 0), so --key holds nothing\n"} +
+         BothSites("notice       Brass Key locked by: The Lost Archive\n") +
          std::vector<std::string>{"--key changes nothing: QuestItemOverrideKey is 0"},
      {"  override     "},
      ""},
@@ -123,7 +122,8 @@ const std::vector<PreviewCase> PreviewCases = {
       "  line 2: unknown key Mesage in [Main]: the plugin ignores it (did you mean Message?)\n"
       "  line 4: Message is given again: the plugin reads it from line 3 only\n"
       "  line 5: Message01 belongs in [Random Messages]: in [Main] the plugin ignores it\n"
-      "  line 6: [Main] is given again: the plugin reads only the one on line 1, never the keys "
+      "  line 6: [Main] is given again: the plugin reads only the one on line 1, never the "
+      "keys "
       "below this one\n"
       "  line 9: Message1 is never read: pool keys have two digits, write Message01\n"
       "  line 10: Message100 is never read: the plugin reads Message01 to Message99 only\n"
@@ -141,7 +141,8 @@ const std::vector<PreviewCase> PreviewCases = {
      0,
      {"  line 2: {Item Name} in Message is shown as written: placeholders must match exactly, "
       "write {item name}\n"
-      "  line 2: {quest  name} in Message is shown as written: placeholders must match exactly, "
+      "  line 2: {quest  name} in Message is shown as written: placeholders must match "
+      "exactly, "
       "write {quest name}\n"
       "  line 3: {item name} in FallbackMessage is shown as written: placeholders are replaced "
       "only in Message and in [Random Messages]\n"
@@ -149,7 +150,8 @@ const std::vector<PreviewCase> PreviewCases = {
       "the text\n"
       "  line 4: QuestItemOverrideKey \"Q\" is no number: the plugin reads 0, no override key; "
       "the code of the key Q is 0x51\n"
-      "  line 5: ShowMessageBox \"true\" is no number: the plugin reads 0 (off); write 1 for on, "
+      "  line 5: ShowMessageBox \"true\" is no number: the plugin reads 0 (off); write 1 for "
+      "on, "
       "0 for off\n"
       "  line 8: Message05 is 700 bytes long: the plugin keeps only its first 599\n",
       "Message05  " + std::string(599, 'x') + "\n", "site A  notice       {item name} ; locked\n",
@@ -167,7 +169,8 @@ const std::vector<PreviewCase> PreviewCases = {
       "0xFE): no such key is ever down, so the override never happens\n",
       // Holding every key there is changes nothing, as the warning says.
       "site A  notice       Brass Key locked by: The Lost Archive\n",
-      "  --key holds nothing: QuestItemOverrideKey is 0x100, which no key has, so no player can "
+      "  --key holds nothing: QuestItemOverrideKey is 0x100, which no key has, so no player "
+      "can "
       "hold it.\n"},
      {"  override     "},
      ""},
@@ -176,9 +179,11 @@ const std::vector<PreviewCase> PreviewCases = {
      "RandomChoiceWithoutMessages",
      {},
      0,
-     {"  line 2: PickRandomMessage is on, but [Random Messages] holds no message from Message01 "
+     {"  line 2: PickRandomMessage is on, but [Random Messages] holds no message from "
+      "Message01 "
       "to Message99: the plugin logs an error and uses Message\n"
-      "  line 3: QuestItemOverrideKey \"0121\" starts with 0, so it is read as an octal number: "
+      "  line 3: QuestItemOverrideKey \"0121\" starts with 0, so it is read as an octal "
+      "number: "
       "81 (0x51, the Q key)\n",
       "  load\n  ERROR: Unable to load messages! Setting PickRandomMessage = 0!\n",
       "  QuestItemOverrideKey = 0x51\n", "  PickRandomMessage = 0\n"},
@@ -205,9 +210,11 @@ const std::vector<PreviewCase> PreviewCases = {
       "write {quest name}\n"
       "  line 2: {Quest Name} in Message is shown as written: placeholders must match exactly, "
       "write {quest name}\n"
-      "  line 2: {item formID} in Message is shown as written: placeholders must match exactly, "
+      "  line 2: {item formID} in Message is shown as written: placeholders must match "
+      "exactly, "
       "write {item formid}\n"
-      "  line 2: {qeust name} in Message is no placeholder and is shown as written (did you mean "
+      "  line 2: {qeust name} in Message is no placeholder and is shown as written (did you "
+      "mean "
       "{quest name}?)\n"
       "  line 2: {quest name in Message has no closing }: it is shown as written; write "
       "{quest name}\n\n"},
@@ -248,7 +255,8 @@ const std::vector<PreviewCase> PreviewCases = {
      "LineWithoutEquals",
      {},
      0,
-     {"  line 2: Message has no =: the plugin reads no value for it and keeps its built-in value, "
+     {"  line 2: Message has no =: the plugin reads no value for it and keeps its built-in "
+      "value, "
       "whatever a later Message says\n"
       "  line 3: Message is given again: the plugin reads it from line 2 only\n\n",
       "site A  notice       Brass Key locked by: The Lost Archive\n",
@@ -262,31 +270,39 @@ const std::vector<PreviewCase> PreviewCases = {
      {},
      0,
      {"tamsorrel.ini (UTF-8 with byte-order mark)\n",
-      "Warnings about the settings file:\n  line 1: the file starts with a UTF-8 byte-order mark, "
-      "which the game reads as part of this line: to the game [Main] is no section header, so it "
+      "Warnings about the settings file:\n  line 1: the file starts with a UTF-8 byte-order "
+      "mark, "
+      "which the game reads as part of this line: to the game [Main] is no section header, so "
+      "it "
       "never reads the keys below it. " +
           SaveAsAnsi + "\n\n",
       WineReadsOtherwise + WineSkipsTheMark +
           "The game, on Windows, reads otherwise:\n"
-          "  Message = '{item name} locked by: {quest name}'\n  ShowMessageBox = 0\n\n",
-      "  Message = 'hidden by the mark'\n"},
-     {"key outside any section", "neither a section"},
+          "  Message = '{item name} locked by: {quest name}'\n  ShowMessageBox = 0\n",
+      WindowsReadingBelow, "site A  notice       Brass Key locked by: The Lost Archive\n",
+      BuiltInLog},
+     {"key outside any section", "neither a section", "hidden by the mark"},
      ""},
     {"TellsHowTheGameReadsUtf8AfterTheMark",
      Game::GameFolder,
      "Utf8MarkBeforeAComment",
      {},
      0,
-     {"Warnings about the settings file:\n  line 1: the file starts with a UTF-8 byte-order mark, "
+     {"Warnings about the settings file:\n  line 1: the file starts with a UTF-8 byte-order "
+      "mark, "
       "which the game reads as three characters in front of this line, and the file is UTF-8, "
       "whose letters beyond ASCII the game shows wrong. " +
           SaveAsAnsi +
-          "\n  line 3: Message holds UTF-8, which the game shows byte by byte in its code page: "
+          "\n  line 3: Message holds UTF-8, which the game shows byte by byte in its code "
+          "page: "
           "\"cafÃ© {item name}\" where \"café {item name}\" was meant. " +
-          SaveAsAnsi + "\n\n",
+          SaveAsAnsi + "\n  line 3: Message reads as shown only in code page " + Cp1252 +
+          ": the game's players in code page " + Cp1250 + " see \"cafĂ© {item name}\", in " +
+          Cp1251 + " \"cafГ© {item name}\", in " + Cp932 + " \"cafﾃｩ {item name}\"\n\n",
       WineSkipsTheMark + "The game, on Windows, reads otherwise:\n"
-                         "  Message = 'cafÃ© {item name}'\n\n",
-      "site A  notice       café Brass Key\n"},
+                         "  Message = 'cafÃ© {item name}'\n",
+      WindowsReadingBelow, "site A  notice       cafÃ© Brass Key\n",
+      "  Message = 'cafÃ© {item name}'\n"},
      {},
      ""},
     {"ReadsUtf16AndWarnsOnlyAboutWhatIsWrong",
@@ -295,9 +311,21 @@ const std::vector<PreviewCase> PreviewCases = {
      {},
      0,
      {"tamsorrel.ini (UTF-16)\n",
-      OneWarning("line 4: FallbackMessage holds characters that code page 1252, Windows' ANSI "
-                 "code page here, has no place for, so the plugin gets others for them: U+0416 as "
-                 "?")[0],
+      "Warnings about the settings file:\n"
+      "  line 3: Message reads as shown only in code pages " +
+          Cp1250 + " and " + Cp1252 + ": the game's players in code page " + Cp1251 +
+          " see \"Йpйe: {item name} Ђ\", in " + Cp932 +
+          " \"ﾉp馥: {item name} \u0080\"\n"
+          "  line 4: FallbackMessage holds characters that code page 1252, Windows' ANSI code "
+          "page "
+          "here, has no place for, so the plugin gets others for them: U+0416 as ?\n"
+          "  line 4: FallbackMessage reads as shown only in code pages " +
+          Cp1250 + " and " + Cp1252 + ": the game's players in code page " + Cp1251 +
+          " see \"Verrouillй ?\", in " + Cp932 +
+          " \"Verrouill・?\"\n"
+          "  line 8: Message01 reads as shown only in code pages " +
+          Cp1250 + ", " + Cp1251 + " and " + Cp1252 + ": the game's players in code page " + Cp932 +
+          " see \"ｫ{quest name}ｻ\"\n\n",
       "message box  Message01  «The Lost Archive»\n",
       "  Message = 'Épée: {item name} €'\n  FallbackMessage = 'Verrouillé ?'\n"},
      {"otherwise"},
@@ -307,7 +335,8 @@ const std::vector<PreviewCase> PreviewCases = {
      "RandomMessages",
      {},
      0,
-     {"PickRandomMessage is on: at each refusal the game picks one of the 3 messages of [Random "
+     {"PickRandomMessage is on: at each refusal the game picks one of the 3 messages of "
+      "[Random "
       "Messages] at random. Each is shown here.\n",
       "  1. \"Brass Key\"",
       "       site A  message box  Message01  Brass Key belongs to The Lost Archive.\n"
@@ -458,7 +487,8 @@ const std::vector<PreviewCase> PreviewCases = {
      "tamsorrel-preview: <given>\\game\\Data\\SKSE\\Plugins\\tamsorrel.dll is a 64-bit DLL: "
      "tamsorrel is a 32-bit DLL, for the 32-bit Skyrim; name tamsorrel.dll with --dll\n",
      Plugin::SixtyFourBit},
-    // A plugin that refuses to run: the preview says which call refused and shows what it printed.
+    // A plugin that refuses to run: the preview says which call refused and shows what it
+    // printed.
     {"ExitsWith1WhenTheQueryRefuses",
      Game::GameFolder,
      "OnlyTheMainSection",
@@ -479,8 +509,8 @@ const std::vector<PreviewCase> PreviewCases = {
      {"What the player sees"},
      "",
      Plugin::RefusingLoad},
-    // What the player sees as the game reads the file: encodings, key codes, many warnings of one
-    // kind, Windows' reader.
+    // What the player sees as the game reads the file: encodings, key codes, many warnings of
+    // one kind, Windows' reader.
     //
     // What the game shows of texts in another encoding than its code page.
     {"WarnsAboutUtf8Texts",
@@ -491,20 +521,44 @@ const std::vector<PreviewCase> PreviewCases = {
      {"Warnings about the settings file:\n"
       "  line 2: Message holds UTF-8, which the game shows byte by byte in its code page: "
       "\"SchlÃ¼ssel: {quest name}\" where \"Schlüssel: {quest name}\" was meant. " +
-          SaveAsAnsi +
-          "\n  line 3: FallbackMessage holds UTF-8, which the game shows byte by byte in its code "
+          SaveAsAnsi + "\n  line 2: Message reads as shown only in code page " + Cp1252 +
+          ": the game's players in code page " + Cp1250 + " see \"SchlĂĽssel: {quest name}\", in " +
+          Cp1251 + " \"SchlГјssel: {quest name}\", in " + Cp932 +
+          " \"Schlﾃｼssel: {quest name}\""
+          "\n  line 3: FallbackMessage holds UTF-8, which the game shows byte by byte in its "
+          "code "
           "page: \"Quest â€“ item\" where \"Quest – item\" was meant. " +
-          SaveAsAnsi +
-          "\n  line 6: Message01 holds UTF-8, which the game shows byte by byte in its code page: "
-          "\"ÐšÐ»ÑŽÑ‡ {quest name}\" where \"???? {quest name}\" was "
-          "meant (code page 1252, Windows' ANSI code page here, has no place for the characters "
-          "shown as ?). " +
-          SaveAsAnsi +
-          "\n  line 8: Message03 holds UTF-8, which the game shows byte by byte in its code page: "
+          SaveAsAnsi + "\n  line 3: FallbackMessage reads as shown only in code pages " + Cp1250 +
+          " and " + Cp1252 + ": the game's players in code page " + Cp1251 +
+          " see \"Quest вЂ“ item\", in " + Cp932 + " \"Quest 窶・item\"" +
+          "\n  line 6: Message01 may be UTF-8: the game shows \"ÐšÐ»ÑŽÑ‡ {quest name}\"; as "
+          "UTF-8 its bytes would read \"<U+041A><U+043B><U+044E><U+0447> {quest name}\", which "
+          "code page 1252, Windows' ANSI code page here, cannot show in full, so the game's "
+          "reading may well be the one meant\n  line 6: Message01 reads as shown only in code "
+          "page " +
+          Cp1252 + ": the game's players in code page " + Cp1250 +
+          " see \"ĐšĐ»ŃŽŃ‡ {quest name}\", in " + Cp1251 + " \"РљР»СЋС‡ {quest name}\", in " +
+          Cp932 +
+          " \"ﾐ墟ｻﾑ紗・{quest name}\"\n  line 7: Message02 reads as shown only in code pages " +
+          Cp1250 + " and " + Cp1252 + ": the game's players in code page " + Cp1251 +
+          " see \"cafй is ANSI\", in " + Cp932 +
+          " \"caf・is ANSI\""
+          "\n  line 8: Message03 holds UTF-8, which the game shows byte by byte in its code "
+          "page: "
           "\"...ld archive, its SchlÃ¼ssel, stays with you until {quest name...\" "
           "where \"...ld archive, its Schlüssel, stays with you until {quest name...\" "
           "was meant. " +
-          SaveAsAnsi + "\n\n",
+          SaveAsAnsi + "\n  line 8: Message03 reads as shown only in code page " + Cp1252 +
+          ": the game's players in code page " + Cp1250 +
+          " see \"The brass key of the old archive, its SchlĂĽssel, stays with you until "
+          "{quest "
+          "name} ends.\", in " +
+          Cp1251 +
+          " \"The brass key of the old archive, its SchlГјssel, stays with you until {quest "
+          "name} ends.\", in " +
+          Cp932 +
+          " \"The brass key of the old archive, its Schlﾃｼssel, stays with you until {quest "
+          "name} ends.\"\n\n",
       "site A  notice       Quest â€“ item\n"},
      {"Message02 holds"},
      ""},
@@ -543,7 +597,9 @@ const std::vector<PreviewCase> PreviewCases = {
      std::vector<std::string>{
          "override key:  0x33, the 3 key, held (--key)\n",
          OneWarning("line 2: QuestItemOverrideKey \"51\" is read as a decimal number: 0x33, the "
-                    "3 key; meant as hexadecimal, for the Q key write 0x51")[0]} +
+                    "3 key; as a DirectInput code (the game's mod menus show those), 51 is the , "
+                    "key, whose Windows code is 0xBC; meant as hexadecimal, for the Q key write "
+                    "0x51")[0]} +
          BothSites("override     0x33, the 3 key, held: the action goes ahead, nothing is shown\n"),
      {},
      ""},
@@ -558,7 +614,6 @@ const std::vector<PreviewCase> PreviewCases = {
                 "choose another key"),
      {},
      ""},
-    // Many warnings of one kind leave every other warning in place.
     {"ManyUnknownKeysLeaveTheOtherWarnings",
      Game::GameFolder,
      "HundredUnknownKeys",
@@ -566,7 +621,8 @@ const std::vector<PreviewCase> PreviewCases = {
      0,
      {"  line 2: unknown key Unknown001 in [Main]: the plugin ignores it\n",
       "  line 51: unknown key Unknown050 in [Main]: the plugin ignores it\n"
-      "  line 102: {Quest Name} in Message is shown as written: placeholders must match exactly, "
+      "  line 102: {Quest Name} in Message is shown as written: placeholders must match "
+      "exactly, "
       "write {quest name}\n"
       "  ... and 50 more warnings about unknown keys\n\n"},
      {},
@@ -584,8 +640,10 @@ const std::vector<PreviewCase> PreviewCases = {
       WineReadsOtherwise +
           "  line 3: Wine takes a line that starts with [ and has no ] for no section header; "
           "Windows opens a section with it\n"
-          "The game, on Windows, reads otherwise:\n  FallbackMessage = 'Quest Item!'\n\n"},
-     {},
+          "The game, on Windows, reads otherwise:\n  FallbackMessage = 'Quest Item!'\n",
+      WindowsReadingBelow, "4. \"Iron Dagger\"", "site A  notice       Quest Item!\n",
+      "  Message = 'read by both'\n  FallbackMessage = 'Quest Item!'\n"},
+     {"hidden from the game"},
      ""},
     {"HeaderWithoutBracketStillOpensMain",
      Game::GameFolder,
@@ -597,7 +655,9 @@ const std::vector<PreviewCase> PreviewCases = {
       WineReadsOtherwise +
           "  line 1: Wine takes a line that starts with [ and has no ] for no section header; "
           "Windows opens a section with it\n"
-          "The game, on Windows, reads otherwise:\n  ShowMessageBox = 1\n\n"},
+          "The game, on Windows, reads otherwise:\n  ShowMessageBox = 1\n",
+      WindowsReadingBelow, "site A  message box  Brass Key locked by: The Lost Archive\n",
+      "  ShowMessageBox = 1\n"},
      {},
      ""},
     {"SectionNameEndsAtTheFirstBracket",
@@ -606,12 +666,32 @@ const std::vector<PreviewCase> PreviewCases = {
      {},
      0,
      {"No warnings about the settings file.\n\n" + WineReadsOtherwise +
-      "  line 1: Wine ends a section's name at the last ] of the line; Windows at the first (and "
-      "1 more line)\n"
-      "The game, on Windows, reads otherwise:\n  Message = 'first bracket'\n"
-      "  PickRandomMessage = 1\n  1 message in [Random Messages]\n"
-      "    Message01 = 'in the pool'\n\n"},
+          "  line 1: Wine ends a section's name at the last ] of the line; Windows at the "
+          "first "
+          "(and "
+          "1 more line)\n"
+          "The game, on Windows, reads otherwise:\n  Message = 'first bracket'\n"
+          "  PickRandomMessage = 1\n  1 message in [Random Messages]\n"
+          "    Message01 = 'in the pool'\n" +
+          WindowsReadingBelow,
+      "site A  notice       Message01  in the pool\n", "  Message = 'first bracket'\n",
+      "  PickRandomMessage = 1\n  Random Messages Loaded: 1\n"},
+     {"ERROR"},
+     ""},
+    {"PoolSectionNameEndsAtTheFirstBracket",
+     Game::GameFolder,
+     "PoolHeaderWithTwoBrackets",
      {},
+     0,
+     {WineReadsOtherwise +
+          "  line 3: Wine ends a section's name at the last ] of the line; Windows at the "
+          "first\n"
+          "The game, on Windows, reads otherwise:\n"
+          "  1 message in [Random Messages]\n    Message01 = 'in the pool'\n" +
+          WindowsReadingBelow,
+      "site A  notice       Message01  in the pool\n",
+      "  PickRandomMessage = 1\n  Random Messages Loaded: 1\n"},
+     {"ERROR"},
      ""},
     {"BigEndianUtf16IsNotUnderstood",
      Game::GameFolder,
@@ -625,8 +705,9 @@ const std::vector<PreviewCase> PreviewCases = {
                  SaveAsAnsi)[0],
       WineReadsOtherwise + "  Wine reads a big-endian UTF-16 file; Windows does not understand it\n"
                            "The game, on Windows, reads otherwise:\n"
-                           "  Message = '{item name} locked by: {quest name}'\n\n"},
-     {},
+                           "  Message = '{item name} locked by: {quest name}'\n",
+      WindowsReadingBelow, BuiltInLog},
+     {"'BE'"},
      ""},
     {"ValueOf64KilobytesWrapsToNothing",
      Game::GameFolder,
@@ -634,15 +715,20 @@ const std::vector<PreviewCase> PreviewCases = {
      {},
      0,
      {"Warnings about the settings file:\n"
-      "  line 2: Message is 65536 characters long: Windows counts a value's length in 16 bits, so "
+      "  line 2: Message is 65536 characters long: Windows counts a value's length in 16 bits, "
+      "so "
       "it hands back only 0 of them, and the player sees an empty text\n"
-      "  line 3: FallbackMessage is 65540 characters long: Windows counts a value's length in 16 "
+      "  line 3: FallbackMessage is 65540 characters long: Windows counts a value's length in "
+      "16 "
       "bits, so it hands back only 4 of them\n\n",
       WineReadsOtherwise +
           "  line 2: Wine cuts a value of 65536 characters or more to the plugin's buffer; "
           "Windows takes its length modulo 65536 first (and 1 more line)\n"
-          "The game, on Windows, reads otherwise:\n  Message = ''\n  FallbackMessage = 'yyyy'\n\n"},
-     {"is empty"},
+          "The game, on Windows, reads otherwise:\n  Message = ''\n  FallbackMessage = "
+          "'yyyy'\n",
+      WindowsReadingBelow, "site A  notice       (an empty text)\n", "site A  notice       yyyy\n",
+      "  Message = ''\n  FallbackMessage = 'yyyy'\n"},
+     {"is empty", "xxxx"},
      ""},
 
     // The preview as a Windows program: the code page of what the player sees, paths in any
@@ -717,7 +803,8 @@ const std::vector<PreviewCase> PreviewCases = {
      2,
      {},
      {},
-     " has a path too long for the plugin's files: set TMP and TEMP to a folder such as C:\\Temp\n",
+     " has a path too long for the plugin's files: set TMP and TEMP to a folder such as "
+     "C:\\Temp\n",
      Plugin::FromTheModArchive,
      "game",
      "",
@@ -764,7 +851,8 @@ const std::vector<PreviewCase> PreviewCases = {
      2,
      {},
      {},
-     "tamsorrel-preview: <given>\\game\\Data\\SKSE\\Plugins\\tamsorrel.dll is a program file (a "
+     "tamsorrel-preview: <given>\\game\\Data\\SKSE\\Plugins\\tamsorrel.dll is a program file "
+     "(a "
      "DLL), not the settings file: name the settings file, "
      "<given>\\game\\Data\\SKSE\\Plugins\\tamsorrel.ini, or the folder that holds it\n"},
     // A shortcut dropped onto the preview, as from the desktop.
@@ -823,5 +911,17 @@ const std::vector<PreviewCase> PreviewCases = {
      {},
      ""},
 };
+
+std::vector<PreviewCase> AllCases() {
+    std::vector<PreviewCase> cases = PlaceAndFileCases;
+    for (PreviewCase& c : ValueCases()) {
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+} // namespace
+
+const std::vector<PreviewCase> PreviewCases = AllCases();
 
 } // namespace preview_cases

@@ -74,4 +74,7 @@ void PrintTo(const PreviewCase& c, std::ostream* out);
 // Read them once main has begun: they are built with the other static objects of the program.
 extern const std::vector<PreviewCase> PreviewCases;
 
+// The cases about values of [Main] (ValueCases.cpp), which PreviewCases holds too.
+std::vector<PreviewCase> ValueCases();
+
 } // namespace preview_cases

@@ -46,6 +46,10 @@ std::vector<NamedFile> PreviewFiles() {
         {"KeyCodeOfNoKey", "[Main]\nQuestItemOverrideKey=0x100\n"},
         {"RandomChoiceWithoutMessages",
          "[Main]\nPickRandomMessage=1\nQuestItemOverrideKey=0121\n[Random Messages]\nMessage01=\n"},
+        {"CommentAsTheValue", "[Main]\r\nMessage= ; leave empty for the built-in text\r\n"},
+        {"CommentsBehindTabs",
+         "[Main]\r\nMessage=\t;the built-in text\r\nFallbackMessage=Quest Item!\t; as shipped\r\n"},
+        {"SemicolonInAText", "[Main]\r\nMessage=Wait; {quest name} needs it\r\n"},
         {"HashLines", "[Main]\n#Message=commented out?\n# a note\nMessage=kept\n"},
         {"PlaceholderNearMisses",
          "[Main]\nMessage={quest_name} {Quest Name} {item formID} {qeust name} {quest name\n"},
@@ -119,6 +123,8 @@ std::vector<NamedFile> WindowsAndWineFiles() {
         {"TextBehindTheHeaders",
          "[Main] ; the settings of [tamsorrel]\r\nMessage=first bracket\r\nPickRandomMessage=1\r\n"
          "[Random Messages]]\r\nMessage01=in the pool\r\n"},
+        {"PoolHeaderWithTwoBrackets",
+         "[Main]\r\nPickRandomMessage=1\r\n[Random Messages]]\r\nMessage01=in the pool\r\n"},
         {"ValuesOf64Kilobytes", "[Main]\r\nMessage=" + std::string(LongValue, 'x') +
                                     "\r\nFallbackMessage=" + std::string(LongValue + 4, 'y') +
                                     "\r\n"},
@@ -154,10 +160,24 @@ std::vector<NamedFile> WindowsProgramFiles() {
     };
 }
 
+// One override key each, named "OverrideKey" and the value: codes that cannot serve, and keys
+// given as DirectInput codes or by their names.
+std::vector<NamedFile> OverrideKeyFiles() {
+    std::vector<NamedFile> files;
+    for (const char* value : {"28", "57", "71", "45", "0x09", "0x1B", "0x5B", "E", "081"}) {
+        files.push_back({std::string("OverrideKey") + value,
+                         std::string("[Main]\r\nQuestItemOverrideKey=") + value + "\r\n"});
+    }
+    // A flag of 30 characters, of which the reader of integers takes 29.
+    files.push_back({"LongFlag", "[Main]\r\nShowMessageBox=" + std::string(29, '0') + "1\r\n"});
+    return files;
+}
+
 std::vector<NamedFile> MakeFiles() {
     std::vector<NamedFile> files;
-    for (std::vector<NamedFile> (*group)() : {PreviewFiles, ReaderCornerFiles, WindowsAndWineFiles,
-                                              EncodingAndKeyFiles, WindowsProgramFiles}) {
+    for (std::vector<NamedFile> (*group)() :
+         {PreviewFiles, ReaderCornerFiles, WindowsAndWineFiles, EncodingAndKeyFiles,
+          OverrideKeyFiles, WindowsProgramFiles}) {
         for (NamedFile& file : group()) {
             files.push_back(std::move(file));
         }

@@ -4,7 +4,8 @@
 // block must be exactly the one that the preview's reading gives, the pool entry for entry. The
 // run is under Wine, so the reading held against it is Wine's. The game's reading, Windows',
 // differs from it only where the preview's reading notes a point of divergence: each point is
-// tried here, and every file without one must read alike.
+// tried here, and every file without one must read alike. The file of Windows' reading that a
+// preview under Wine runs the plugin on must give the plugin that reading.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +30,8 @@ using namespace preview;
 
 constexpr int GeneratedFiles = 300;
 constexpr std::uint32_t Seed = 0x7A650016;
+// The files of Windows' reading are stamped with numbers of their own, above the originals'.
+constexpr unsigned RewrittenFiles = 500;
 
 struct Loaded {
     std::string block;
@@ -83,10 +86,19 @@ void ExpectSameReading(const std::string& name, const std::string& bytes, unsign
                                                << loaded.block << "the preview read:\n"
                                                << BlockOf(wine);
     EXPECT_TRUE(loaded.pool == PoolOf(wine)) << "the pools differ";
+    const PluginReading windows = ReadAsThePlugin(ReadIni(bytes, WindowsReading));
     if (!WindowsMayReadOtherwise(bytes)) {
-        EXPECT_TRUE(ReadAsThePlugin(ReadIni(bytes, WindowsReading)) == wine)
+        EXPECT_TRUE(windows == wine)
             << "but in the points where they differ, Windows and Wine read a file alike";
     }
+    // The file on which a preview under Wine runs the plugin where Wine reads otherwise: the
+    // plugin reads there what Windows reads in the original.
+    const Loaded asWindows = LoadAsThePlugin(SettingsFileOf(windows), number + RewrittenFiles);
+    EXPECT_TRUE(asWindows.block == BlockOf(windows)) << "from the file of Windows' reading, the "
+                                                        "plugin logged:\n"
+                                                     << asWindows.block << "Windows read:\n"
+                                                     << BlockOf(windows);
+    EXPECT_TRUE(asWindows.pool == PoolOf(windows)) << "the pools of Windows' reading differ";
 }
 
 TEST(PreviewReading, AgreesWithThePluginOnEveryFileOfTheTable) {

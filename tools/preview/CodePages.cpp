@@ -62,6 +62,10 @@ std::wstring FromUtf8(std::string_view bytes) {
     return Decode(bytes, CP_UTF8);
 }
 
+std::string ShownInCodePage(std::string_view bytes, unsigned codePage) {
+    return Utf8(Decode(bytes, codePage));
+}
+
 unsigned AnsiCodePage() {
     return GetACP();
 }

@@ -23,6 +23,9 @@ std::string ToCodePage(std::wstring_view text, bool* lost = nullptr);
 std::string Utf8(std::wstring_view text);
 std::wstring FromUtf8(std::string_view bytes);
 
+// Bytes of another code page, such as 1251, as the characters they show there, in UTF-8.
+std::string ShownInCodePage(std::string_view bytes, unsigned codePage);
+
 // The number of Windows' ANSI code page, such as 1252.
 unsigned AnsiCodePage();
 

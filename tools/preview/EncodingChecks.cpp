@@ -103,22 +103,62 @@ Piece Around(std::string_view text, std::size_t first) {
     return {text.substr(start, end - start), start > 0, end < text.size()};
 }
 
-// When the text holds bytes of 0x80 and above that form valid UTF-8: what the game shows of it
-// and what was meant. Empty otherwise.
-std::string MisreadUtf8(std::string_view text) {
+// The character at `at`: one UTF-16 unit, or the two of a surrogate pair.
+std::wstring_view CharacterAt(std::wstring_view text, std::size_t at) {
+    const bool pair = at + 1 < text.size() && text[at] >= 0xD800 && text[at] <= 0xDBFF;
+    return text.substr(at, pair ? 2 : 1);
+}
+
+// "U+0416".
+std::string CodePoint(std::wstring_view character) {
+    const char32_t c = character.size() == 2
+                           ? 0x10000 + ((character[0] - 0xD800) << 10) + (character[1] - 0xDC00)
+                           : character[0];
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    return code;
+}
+
+// The text in the code page, each character that it has no place for given by its code point,
+// such as <U+069E>; `lost` tells whether there was one.
+std::string InCodePage(std::wstring_view text, bool& lost) {
+    std::string shown;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::wstring_view character = CharacterAt(text, at);
+        at += character.size();
+        bool gone = false;
+        const std::string bytes = ToCodePage(character, &gone);
+        shown += gone ? "<" + CodePoint(character) + ">" : bytes;
+        lost = lost || gone;
+    }
+    return shown;
+}
+
+// A text whose bytes of 0x80 and above form valid UTF-8, as the game shows it (`shown`) and read
+// as UTF-8 (`utf8`). It surely is UTF-8 when the code page holds every character of that reading;
+// when it does not, the bytes may as well be a right text of the code page.
+struct Utf8Reading {
+    std::string shown, utf8;
+    bool sure = false;
+};
+
+std::optional<Utf8Reading> ReadAsUtf8(std::string_view text) {
     std::size_t first = 0;
     while (first < text.size() && static_cast<unsigned char>(text[first]) < 0x80) {
         ++first;
     }
-    if (first == text.size() || !DecodeUtf8(text)) {
-        return {};
+    const std::optional<std::wstring> utf8 = DecodeUtf8(text);
+    // A code page that is UTF-8 itself shows the text as meant.
+    if (first == text.size() || !utf8 || *utf8 == FromCodePage(text)) {
+        return std::nullopt;
     }
     const Piece piece = Around(text, first);
     bool lost = false;
-    const std::string meant = ToCodePage(*DecodeUtf8(piece.text), &lost);
-    return "\"" + piece.WithCuts(std::string(piece.text)) + "\" where \"" + piece.WithCuts(meant) +
-           "\" was meant" +
-           (lost ? " (" + CodePageName() + ", has no place for the characters shown as ?)" : "");
+    const std::string meant = InCodePage(*DecodeUtf8(piece.text), lost);
+    Utf8Reading reading{piece.WithCuts(std::string(piece.text)), piece.WithCuts(meant), false};
+    InCodePage(*utf8, lost);
+    reading.sure = !lost;
+    return reading;
 }
 
 // The characters of the text that the code page has no place for, and what the plugin gets for
@@ -128,8 +168,7 @@ std::string LostCharacters(std::wstring_view text) {
     std::vector<std::wstring_view> lost;
     std::size_t more = 0;
     for (std::size_t at = 0; at < text.size();) {
-        const bool pair = at + 1 < text.size() && text[at] >= 0xD800 && text[at] <= 0xDBFF;
-        const std::wstring_view character = text.substr(at, pair ? 2 : 1);
+        const std::wstring_view character = CharacterAt(text, at);
         at += character.size();
         bool gone = false;
         ToCodePage(character, &gone);
@@ -144,12 +183,8 @@ std::string LostCharacters(std::wstring_view text) {
     }
     std::string named;
     for (const std::wstring_view character : lost) {
-        const char32_t c = character.size() == 2
-                               ? 0x10000 + ((character[0] - 0xD800) << 10) + (character[1] - 0xDC00)
-                               : character[0];
-        char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-        named += (named.empty() ? "" : ", ") + std::string(code) + " as " + ToCodePage(character);
+        named +=
+            (named.empty() ? "" : ", ") + CodePoint(character) + " as " + ToCodePage(character);
     }
     return more ? named + " and " + std::to_string(more) + " more" : named;
 }
@@ -196,11 +231,18 @@ void WarnOfMark(const MarkOnLine1& mark, Warnings& warnings) {
 
 void CheckTextEncoding(const IniKey& key, const std::string& label, const std::string& value,
                        bool lost, Warnings& warnings) {
-    if (const std::string misread = MisreadUtf8(value); !misread.empty()) {
+    if (const std::optional<Utf8Reading> utf8 = ReadAsUtf8(value); utf8 && utf8->sure) {
         warnings.Add(key.line, label +
                                    " holds UTF-8, which the game shows byte by byte in its "
-                                   "code page: " +
-                                   misread + ". " + SaveAsAnsi);
+                                   "code page: \"" +
+                                   utf8->shown + "\" where \"" + utf8->utf8 + "\" was meant. " +
+                                   SaveAsAnsi);
+    } else if (utf8) {
+        warnings.Add(key.line, label + " may be UTF-8: the game shows \"" + utf8->shown +
+                                   "\"; as UTF-8 its bytes would read \"" + utf8->utf8 +
+                                   "\", which " + CodePageName() +
+                                   ", cannot show in full, so the game's reading may well be the "
+                                   "one meant");
     }
     if (lost) {
         warnings.Add(key.line, label + " holds characters that " + CodePageName() +

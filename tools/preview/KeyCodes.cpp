@@ -1,3 +1,4 @@
+// The keys of KeyCodes.h, by their virtual-key codes and names.
 #include "KeyCodes.h"
 
 #include <algorithm>
@@ -214,44 +215,24 @@ std::string CodeAndKey(long code) {
     return HexCode(code) + ", " + (key.empty() ? "which no key has" : key);
 }
 
-long CommonKeyOfDirectInputCode(long code) {
-    // Scan codes run along the rows of the keyboard.
-    const auto inRow = [code](long first, const char* keys) -> long {
-        const std::string row = keys;
-        return code >= first && code < first + static_cast<long>(row.size())
-                   ? row[static_cast<std::size_t>(code - first)]
-                   : 0;
-    };
-    static constexpr struct {
-        long scanCode, virtualKey;
-    } Others[] = {
-        {0x1D, 0xA2}, {0x9D, 0xA3}, // Left Ctrl, Right Ctrl
-        {0x2A, 0xA0}, {0x36, 0xA1}, // Left Shift, Right Shift
-        {0x38, 0xA4}, {0xB8, 0xA5}, // Left Alt, Right Alt
-        {0x57, 0x7A}, {0x58, 0x7B}, // F11, F12
-    };
-    for (const auto& other : Others) {
-        if (other.scanCode == code) {
-            return other.virtualKey;
-        }
-    }
-    if (code >= 0x3B && code <= 0x44) {
-        return 0x70 + code - 0x3B; // F1 to F10
-    }
-    if (const long key = inRow(0x02, "1234567890")) {
-        return key;
-    }
-    if (const long key = inRow(0x10, "QWERTYUIOP")) {
-        return key;
-    }
-    if (const long key = inRow(0x1E, "ASDFGHJKL")) {
-        return key;
-    }
-    return inRow(0x2C, "ZXCVBNM");
-}
-
 bool PerformsTheRefusedActions(long code) {
     return code == 0x01 || code == 'E' || code == 'R' || code == 0x0D;
+}
+
+std::string WhyNoOverrideKey(long code) {
+    if (PerformsTheRefusedActions(code)) {
+        return "the game's default controls take, drop, sell and store items with it, so it is "
+               "held at every attempt, the game never refuses and quest items are never protected";
+    }
+    if (code == 0x09 || code == 0x1B) {
+        return "it closes the menus in which the game refuses actions on items (inventory, "
+               "containers, trade), so the player cannot hold it there";
+    }
+    if (code == 0x5B || code == 0x5C) {
+        return "held with E or R, the keys with which the game takes items, it opens Windows' "
+               "Explorer or its Run dialog instead";
+    }
+    return {};
 }
 
 } // namespace preview

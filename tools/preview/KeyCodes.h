@@ -26,12 +26,17 @@ std::string HexCode(long code);
 // spacing, or 0: the names above and a few other common ones.
 long KeyCodeOfName(const std::string& name);
 
-// The virtual-key code of the common key (a letter, a digit, an F-key, Shift, Ctrl or Alt) that
-// has this DirectInput code (a scan code of the keyboard), or 0.
-long CommonKeyOfDirectInputCode(long code);
+// The virtual-key code of the key that has this DirectInput code (a scan code of the keyboard, as
+// the game's mod menus show it), or 0 (DirectInputCodes.cpp).
+long KeyOfDirectInputCode(long code);
 
 // Whether the game's default controls take, drop, sell or store an item with this key: the left
 // mouse button, E, R and Enter.
 bool PerformsTheRefusedActions(long code);
+
+// Why the key cannot serve as the override key: it does the refused actions itself (above), it
+// closes the menus in which the game refuses (Tab, Esc), or it makes Windows take over the keys of
+// those actions (the Windows keys). Empty for a key that can.
+std::string WhyNoOverrideKey(long code);
 
 } // namespace preview

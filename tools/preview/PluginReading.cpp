@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "CodePages.h"
 #include "ProfileReader.h"
 #include "SettingsFile.h"
 
@@ -12,6 +13,40 @@ namespace preview {
 namespace {
 
 constexpr std::size_t TextBuffer = MaxSettingLength + 1;
+
+// A value written so that the reader hands it back exactly: in quotes when it starts or ends
+// with a blank or a quote; a value that fills the reader's buffer gets one more character before
+// the closing quote, as the reader would take off the last one of the value itself.
+std::wstring AsValue(const std::string& bytes) {
+    const std::wstring text = FromCodePage(bytes);
+    const auto special = [](wchar_t c) {
+        return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A || c == L'"' || c == L'\'';
+    };
+    if (text.empty() || (!special(text.front()) && !special(text.back()))) {
+        return text;
+    }
+    return L"\"" + text + (text.size() >= MaxSettingLength ? L"x\"" : L"\"");
+}
+
+// Lines of a settings file written in UTF-16, so that every character of a value comes back as it
+// was read.
+std::wstring KeyLine(std::string_view name, const std::wstring& value) {
+    return FromCodePage(name) + L"=" + value + L"\r\n";
+}
+
+std::wstring SectionLine(std::string_view name) {
+    return L"[" + FromCodePage(name) + L"]\r\n";
+}
+
+// UTF-16, little-endian, behind its byte-order mark.
+std::string AsUtf16File(const std::wstring& lines) {
+    std::string bytes = "\xFF\xFE";
+    for (const wchar_t c : lines) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8 & 0xFF);
+    }
+    return bytes;
+}
 
 // A key of the Main section as the plugin reads it: the same reader's calls, with the same
 // defaults.
@@ -45,6 +80,28 @@ PluginReading ReadAsThePlugin(const IniFile& file) {
         reading.pool = ReadPool(file);
     }
     return reading;
+}
+
+std::string SettingsFileOf(const PluginReading& reading) {
+    std::wstring lines = SectionLine(MainSection);
+    for (const MainKey<std::string>& key : MainKeys<std::string>) {
+        switch (key.kind) {
+        case SettingKind::Text:
+            lines += KeyLine(key.name, AsValue(reading.*key.text));
+            break;
+        case SettingKind::KeyCode:
+            lines += KeyLine(key.name, std::to_wstring(reading.*key.keyCode));
+            break;
+        case SettingKind::Flag:
+            lines += KeyLine(key.name, reading.*key.flag ? L"1" : L"0");
+            break;
+        }
+    }
+    lines += SectionLine(PoolSection);
+    for (const PoolEntry& entry : reading.pool) {
+        lines += KeyLine(entry.key, AsValue(entry.text));
+    }
+    return AsUtf16File(lines);
 }
 
 std::string PoolKey(int n) {

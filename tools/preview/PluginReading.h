@@ -34,6 +34,11 @@ std::string PoolKey(int n);
 // The number of a key that the reader finds when the plugin asks for a pool key, else 0.
 int PoolNumber(std::wstring_view name);
 
+// A settings file from which every reader reads what `reading` holds: in UTF-16, with every key
+// of the Main section and the pool's messages. On it the plugin reads as the game reads a file
+// that the reader of a run under Wine reads otherwise.
+std::string SettingsFileOf(const PluginReading& reading);
+
 // The key's line in the settings block, as the plugin would write it for this reading.
 std::string SettingLine(const PluginReading& reading, const MainKey<std::string>& key);
 

@@ -13,26 +13,12 @@
 namespace preview {
 namespace {
 
-// A value written so that the reader hands it back exactly: in quotes when it starts or ends
-// with a blank or a quote; a value that fills the reader's buffer gets one more character before
-// the closing quote, as the reader would take off the last one of the value itself.
-std::wstring AsValue(const std::wstring& text) {
-    const auto special = [](wchar_t c) {
-        return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A || c == L'"' || c == L'\'';
-    };
-    if (text.empty() || (!special(text.front()) && !special(text.back()))) {
-        return text;
-    }
-    return L"\"" + text + (text.size() >= MaxSettingLength ? L"x\"" : L"\"");
-}
-
-// The settings file of one message of the pool: that message as the template, in UTF-16, so that
-// every character of it comes back as it was read.
+// The settings file of one message of the pool: that message as the template, the other keys
+// at their built-in values.
 std::string OneMessageSettings(const PoolEntry& entry) {
-    const std::wstring text = L"\xFEFF[" + FromCodePage(MainSection) + L"]\r\n" +
-                              FromCodePage(KeyName(&PluginReading::Message)) + L"=" +
-                              AsValue(FromCodePage(entry.text)) + L"\r\n";
-    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    PluginReading reading;
+    reading.Message = entry.text;
+    return SettingsFileOf(reading);
 }
 
 // The plugin's log, when it opened one, and what it printed; false, with the reason in `error`,
@@ -53,10 +39,10 @@ bool ReadWhatThePluginWrote(const RunFolders& run, PluginRunResult& result, std:
 
 } // namespace
 
-bool RunThePlugin(const Inputs& in, const ScratchFolder& scratch, const PluginReading& reading,
-                  PluginRunResult& result, std::string& error) {
+bool RunThePlugin(const Inputs& in, const std::string* settings, const ScratchFolder& scratch,
+                  const PluginReading& reading, PluginRunResult& result, std::string& error) {
     const RunFolders run = MainRun(scratch.ansi);
-    if (!PrepareRun(run, in.hasSettings ? &in.settingsText : nullptr, in.dll, error)) {
+    if (!PrepareRun(run, settings, in.dll, error)) {
         return false;
     }
     std::vector<std::string> poolKeys;

@@ -22,8 +22,9 @@ struct PluginRunResult : RunOutcome {
 };
 
 // False, with the reason in `error`, when a step of the preview's own work fails, or the plugin
-// cannot be loaded, crashes or does not return. `reading` is what the plugin reads in this run.
-bool RunThePlugin(const Inputs& in, const ScratchFolder& scratch, const PluginReading& reading,
-                  PluginRunResult& result, std::string& error);
+// cannot be loaded, crashes or does not return. `settings` is the file that the plugin reads in
+// this run (none: no settings file), `reading` what it reads from it.
+bool RunThePlugin(const Inputs& in, const std::string* settings, const ScratchFolder& scratch,
+                  const PluginReading& reading, PluginRunResult& result, std::string& error);
 
 } // namespace preview

@@ -58,8 +58,8 @@ bool UnderWine() {
     return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }
 
-// What the plugin reads from the file: as the game reads it, and as it reads it in this run, with
-// Wine's reader when the preview runs under Wine.
+// What the plugin reads from the file: as the game reads it, and as the reader of this run reads
+// it, Wine's when the preview runs under Wine.
 struct Readings {
     bool wine = false;
     PluginReading game, run;
@@ -84,7 +84,7 @@ Findings Check(const Inputs& in, const IniFile& gameIni, const Readings& reading
     Findings findings{CheckPlace(in.place, in.hasSettings), {}};
     if (in.hasSettings) {
         for (const std::string& warning : CheckSettings(gameIni)) {
-            findings.warnings.push_back(Shown(warning));
+            findings.warnings.push_back(warning);
         }
     }
     if (readings.wine) {
@@ -119,10 +119,17 @@ int Preview() {
     if (!MakeScratchFolder(scratch, error)) {
         return CannotRunBecause(error);
     }
+    // Where the reader of this run reads the file otherwise than the game's, the plugin runs on a
+    // file that every reader reads as the game reads the original.
+    const std::string gameSettings =
+        readings.game != readings.run ? SettingsFileOf(readings.game) : std::string();
+    const std::string* settings = !in.hasSettings        ? nullptr
+                                  : gameSettings.empty() ? &in.settingsText
+                                                         : &gameSettings;
     PluginRunResult result;
     int exitCode = CannotRun;
-    if (RunThePlugin(in, scratch, readings.run, result, error)) {
-        PrintReport(in, gameIni.encoding, readings.run, findings, result);
+    if (RunThePlugin(in, settings, scratch, readings.game, result, error)) {
+        PrintReport(in, gameIni.encoding, readings.game, findings, result);
         exitCode = result.loaded ? 0 : PluginRefused;
     } else {
         Complain("%s", error.c_str());

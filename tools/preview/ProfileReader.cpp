@@ -87,8 +87,7 @@ std::uint32_t ProfileInteger(std::wstring_view text, std::size_t& used) {
 
 std::uint32_t ReadInteger(const IniFile& file, std::string_view section, std::string_view key,
                           int fallback) {
-    // The reader reads the value as text into a buffer of 30 characters first.
-    const std::wstring text = WideTextOf(FindKey(file, section, key), L"", 30);
+    const std::wstring text = WideTextOf(FindKey(file, section, key), L"", IntegerBuffer);
     if (text.empty()) {
         return static_cast<std::uint32_t>(fallback);
     }

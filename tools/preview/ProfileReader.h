@@ -22,6 +22,11 @@ std::string ReadText(const IniFile& file, std::string_view section, std::string_
 // The same for a key already found (null for none).
 std::string TextOf(const IniKey* key, std::string_view fallback, std::size_t size);
 
+// GetPrivateProfileIntA reads the value as text into a buffer of this many characters first, so
+// that it takes only the first IntegerBuffer - 1 characters of a longer one (checked under Wine
+// only).
+inline constexpr std::size_t IntegerBuffer = 30;
+
 // What GetPrivateProfileIntA hands back.
 std::uint32_t ReadInteger(const IniFile& file, std::string_view section, std::string_view key,
                           int fallback);

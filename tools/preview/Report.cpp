@@ -91,10 +91,14 @@ void PrintWhatRuns(const Inputs& in, Encoding encoding, std::int32_t keyCode) {
     }
     Print("  plugin:        %s, %s\n", Utf8(in.dll).c_str(), VersionOf(in.dll).c_str());
     const bool aKey = !NameOfKeyCode(keyCode).empty();
-    const std::string key = keyCode ? CodeAndKey(keyCode) + (aKey ? ", " : ": ") : "";
-    Print("  override key:  %s%s\n", key.c_str(),
-          !keyCode || aKey ? (in.options.key ? "held (--key)" : "not held (--key holds it)")
-                           : "never held, not even with --key");
+    if (!keyCode) {
+        Print("  override key:  none (%s is 0), so --key holds nothing\n",
+              KeyName(&PluginReading::QuestItemOverrideKey));
+    } else {
+        Print("  override key:  %s%s%s\n", CodeAndKey(keyCode).c_str(), aKey ? ", " : ": ",
+              aKey ? (in.options.key ? "held (--key)" : "not held (--key holds it)")
+                   : "never held, not even with --key");
+    }
     Print("  texts:         shown in %s\n", CodePageName().c_str());
 }
 
@@ -130,8 +134,13 @@ void PrintRefusal(std::size_t i, const PluginRunResult& result, const PluginRead
     }
 }
 
-void PrintWhatThePlayerSees(const Inputs& in, const PluginRunResult& result,
-                            const PluginReading& reading) {
+void PrintWhatThePlayerSees(const Inputs& in, const Findings& findings,
+                            const PluginRunResult& result, const PluginReading& reading) {
+    if (!findings.wineReadsOtherwise.empty()) {
+        Print("\nBelow is Windows' reading, the game's: the plugin ran on the settings as Windows "
+              "reads them, because Wine's reader, on which this preview runs, reads them "
+              "otherwise.\n");
+    }
     if (!result.loaded) {
         Print("\nThe plugin refused to run (%s returned false): its log tells why.\n",
               result.accepted ? "SKSEPlugin_Load" : "SKSEPlugin_Query");
@@ -178,7 +187,7 @@ void PrintReport(const Inputs& in, Encoding encoding, const PluginReading& readi
                  const Findings& findings, const PluginRunResult& result) {
     PrintWhatRuns(in, encoding, reading.QuestItemOverrideKey);
     PrintFindings(in, findings);
-    PrintWhatThePlayerSees(in, result, reading);
+    PrintWhatThePlayerSees(in, findings, result, reading);
     PrintThePluginsLog(result);
 }
 

@@ -16,7 +16,8 @@
 namespace preview {
 
 // What the checks found, as it is shown: the warnings, and, for a run under Wine, how the game's
-// reading differs from the run's (empty when it does not). In UTF-8.
+// reading differs from Wine's (empty when it does not); then the plugin ran on the game's reading.
+// In UTF-8.
 struct Findings {
     std::vector<std::string> warnings;
     std::string wineReadsOtherwise;

@@ -13,7 +13,7 @@
 
 namespace preview {
 
-// One warning per finding, in the order of the file's lines (Warnings.h).
+// One warning per finding, in the order of the file's lines (Warnings.h), in UTF-8.
 std::vector<std::string> CheckSettings(const IniFile& file);
 
 } // namespace preview

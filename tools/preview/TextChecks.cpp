@@ -6,6 +6,7 @@
 
 #include "CodePages.h"
 #include "EncodingChecks.h"
+#include "GameLanguages.h"
 #include "NoticeText.h"
 #include "PoolChecks.h"
 #include "ProfileReader.h"
@@ -111,13 +112,17 @@ void CheckText(const IniKey& key, const std::string& label, bool expands, Warnin
             CheckGroup(key, label, expands, value.substr(open, close - open + 1), warnings);
         }
     }
-    if (value.find(" ;") != std::string::npos || value.find("\t;") != std::string::npos) {
+    // A ; behind a blank, or at the start of the value (the blanks after the = are dropped), is
+    // most likely meant to start a comment; one right behind a word is punctuation.
+    if (value.rfind(';', 0) == 0 || value.find(" ;") != std::string::npos ||
+        value.find("\t;") != std::string::npos) {
         warnings.Add(key.line, "the ; in " + label +
                                    " starts no comment: everything after the = is part of the "
                                    "text");
     }
     CheckLength(key, label, value.size(), warnings);
     CheckTextEncoding(key, label, value, lost, warnings);
+    NoteOtherLanguages(key, label, value, warnings);
 }
 
 void CheckEmptyText(const IniKey& key, const std::string& label, const std::string& read,

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "CodePages.h"
+
 namespace preview {
 namespace {
 
@@ -24,9 +26,9 @@ static_assert(std::size(KindNames) == Kinds);
 
 } // namespace
 
-void Warnings::Add(int line, std::string text, Kind kind) {
+void Warnings::Add(int line, std::string text, Kind kind, std::string shown) {
     if (!Full(kind)) {
-        kept.push_back({line, std::move(text)});
+        kept.push_back({line, std::move(text), std::move(shown)});
     }
     Count(kind);
 }
@@ -44,8 +46,10 @@ std::vector<std::string> WarningTexts(Warnings& warnings) {
                      [](const Warning& a, const Warning& b) { return a.line < b.line; });
     std::vector<std::string> texts;
     for (const Warning& warning : warnings.kept) {
-        texts.push_back(warning.line ? "line " + std::to_string(warning.line) + ": " + warning.text
-                                     : warning.text);
+        texts.push_back(Shown(warning.line
+                                  ? "line " + std::to_string(warning.line) + ": " + warning.text
+                                  : warning.text) +
+                        warning.shown);
     }
     for (std::size_t kind = 1; kind < Kinds; ++kind) {
         if (warnings.counts[kind] > MaxWarnings) {

@@ -31,15 +31,16 @@ enum class Kind {
 inline constexpr std::size_t Kinds = 10;
 
 struct Warning {
-    int line; // 0: none
-    std::string text;
+    int line;               // 0: none
+    std::string text;       // in the ANSI code page, as the checks quote the file
+    std::string shown = {}; // in UTF-8, behind the text: characters of other code pages
 };
 
 struct Warnings {
     std::vector<Warning> kept;
     std::array<std::size_t, Kinds> counts{};
 
-    void Add(int line, std::string text, Kind kind = Kind::Seen);
+    void Add(int line, std::string text, Kind kind = Kind::Seen, std::string shown = {});
     // Whether a further warning of the kind is left out: then it is only counted, and need not be
     // made at all.
     bool Full(Kind kind) const;
@@ -47,7 +48,7 @@ struct Warnings {
 };
 
 // The warnings in the order of the file's lines, each starting with "line N: " when it belongs to
-// a line; then for each kind of which some were left out, how many.
+// a line; then for each kind of which some were left out, how many. In UTF-8.
 std::vector<std::string> WarningTexts(Warnings& warnings);
 
 } // namespace preview

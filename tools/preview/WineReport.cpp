@@ -33,8 +33,8 @@ std::string WineReadsOtherwise(const IniFile& game, const PluginReading& gameRea
     if (gameReading == wineReading) {
         return {};
     }
-    std::string text = "This preview runs under Wine, and the plugin below reads the file as "
-                       "Wine's reader does, which differs from Windows' here:\n";
+    std::string text = "This preview runs under Wine, whose reader reads the file otherwise than "
+                       "Windows' here:\n";
     for (std::size_t point = 0; point < DivergenceKinds; ++point) {
         const DivergentLines& lines = game.divergences[point];
         if (lines.count == 0) {

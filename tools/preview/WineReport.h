@@ -1,6 +1,6 @@
-// What a preview that runs under Wine tells of its run: the plugin reads the file with Wine's
-// reader then, which reads otherwise than the game's at the points of Divergence
-// (ReadingPolicies.h).
+// What a preview that runs under Wine tells of the file: Wine's reader reads otherwise than the
+// game's at the points of Divergence (ReadingPolicies.h), and the plugin then runs on the settings
+// as the game reads them.
 #pragma once
 
 #include <string>
