@@ -6,9 +6,11 @@
 
 namespace preview_cases {
 
-std::vector<PreviewCase> ValueCases() {
+namespace {
+
+// A ; meant as a comment, at the start of a value or behind a blank, is part of the text.
+std::vector<PreviewCase> CommentCases() {
     return {
-        // A ; meant as a comment, at the start of a value or behind a blank, is part of the text.
         {"WarnsOfACommentAsTheValue",
          Game::GameFolder,
          "CommentAsTheValue",
@@ -42,7 +44,12 @@ std::vector<PreviewCase> ValueCases() {
           "site A  notice       Wait; The Lost Archive needs it\n"},
          {},
          ""},
-        // DirectInput codes, named in full with the Windows code to write instead.
+    };
+}
+
+// DirectInput codes, named in full with the Windows code to write instead.
+std::vector<PreviewCase> DirectInputCases() {
+    return {
         {"NamesDirectInputEnter",
          Game::GameFolder,
          "OverrideKey28",
@@ -79,7 +86,12 @@ std::vector<PreviewCase> ValueCases() {
              "key, whose Windows code is 0x67"),
          {},
          ""},
-        // Keys that cannot serve, and hints that never recommend one.
+    };
+}
+
+// Keys that cannot serve, and hints that never recommend one.
+std::vector<PreviewCase> UnusableKeyCases() {
+    return {
         {"NeverRecommendsAKeyOfTheRefusedActions",
          Game::GameFolder,
          "OverrideKey45",
@@ -150,6 +162,12 @@ std::vector<PreviewCase> ValueCases() {
               "a leading 0 makes it an octal number, and 8 is no octal digit")[0]},
          {"reads only"},
          ""},
+    };
+}
+
+// A flag too long for the reader of integers.
+std::vector<PreviewCase> LongFlagCases() {
+    return {
         {"WarnsThatALongFlagIsCut",
          Game::GameFolder,
          "LongFlag",
@@ -164,8 +182,19 @@ std::vector<PreviewCase> ValueCases() {
              std::vector<std::string>{"  ShowMessageBox = 0\n"},
          {},
          ""},
-        // Many warnings of one kind leave every other warning in place.
     };
+}
+
+} // namespace
+
+std::vector<PreviewCase> ValueCases() {
+    std::vector<PreviewCase> cases;
+    for (auto part : {CommentCases, DirectInputCases, UnusableKeyCases, LongFlagCases}) {
+        for (PreviewCase& c : part()) {
+            cases.push_back(std::move(c));
+        }
+    }
+    return cases;
 }
 
 } // namespace preview_cases
