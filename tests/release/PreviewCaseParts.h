@@ -3,8 +3,12 @@
 // Wine that reads the file otherwise than Windows.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "PreviewCases.h"
 
 namespace preview_cases {
 
@@ -39,6 +43,18 @@ inline std::vector<std::string> operator+(std::vector<std::string> a,
 
 inline std::vector<std::string> OneWarning(const std::string& warning) {
     return {"Warnings about the settings file:\n  " + warning + "\n\n"};
+}
+
+// The cases of the tables, one table after the other.
+inline std::vector<PreviewCase>
+Gathered(std::initializer_list<std::vector<PreviewCase> (*)()> tables) {
+    std::vector<PreviewCase> cases;
+    for (auto table : tables) {
+        for (PreviewCase& c : table()) {
+            cases.push_back(std::move(c));
+        }
+    }
+    return cases;
 }
 
 } // namespace preview_cases

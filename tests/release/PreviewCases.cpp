@@ -2,7 +2,7 @@
 // runs each in a test of its own.
 #include "PreviewCases.h"
 
-#include <utility>
+#include "PreviewCaseParts.h"
 
 namespace preview_cases {
 
@@ -10,21 +10,7 @@ void PrintTo(const PreviewCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-namespace {
-
-std::vector<PreviewCase> AllCases() {
-    std::vector<PreviewCase> cases;
-    for (auto subject : {PlayerCases, KeyCases, SectionCases, EncodingCases, PlaceCases,
-                         CommandLineCases, ValueCases}) {
-        for (PreviewCase& c : subject()) {
-            cases.push_back(std::move(c));
-        }
-    }
-    return cases;
-}
-
-} // namespace
-
-const std::vector<PreviewCase> PreviewCases = AllCases();
+const std::vector<PreviewCase> PreviewCases = Gathered(
+    {PlayerCases, KeyCases, SectionCases, EncodingCases, PlaceCases, CommandLineCases, ValueCases});
 
 } // namespace preview_cases
