@@ -74,7 +74,15 @@ void PrintTo(const PreviewCase& c, std::ostream* out);
 // Read them once main has begun: they are built with the other static objects of the program.
 extern const std::vector<PreviewCase> PreviewCases;
 
-// The cases about values of [Main] (ValueCases.cpp), which PreviewCases holds too.
+// The cases of one subject each, in the files of their names, which PreviewCases holds together:
+// what the player sees, the override key, lines and sections, encodings, places, the command line
+// and failures, and values of [Main].
+std::vector<PreviewCase> PlayerCases();
+std::vector<PreviewCase> KeyCases();
+std::vector<PreviewCase> SectionCases();
+std::vector<PreviewCase> EncodingCases();
+std::vector<PreviewCase> PlaceCases();
+std::vector<PreviewCase> CommandLineCases();
 std::vector<PreviewCase> ValueCases();
 
 } // namespace preview_cases

@@ -188,13 +188,7 @@ std::vector<PreviewCase> LongFlagCases() {
 } // namespace
 
 std::vector<PreviewCase> ValueCases() {
-    std::vector<PreviewCase> cases;
-    for (auto part : {CommentCases, DirectInputCases, UnusableKeyCases, LongFlagCases}) {
-        for (PreviewCase& c : part()) {
-            cases.push_back(std::move(c));
-        }
-    }
-    return cases;
+    return Gathered({CommentCases, DirectInputCases, UnusableKeyCases, LongFlagCases});
 }
 
 } // namespace preview_cases
