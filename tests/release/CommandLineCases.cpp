@@ -6,7 +6,10 @@
 
 namespace preview_cases {
 
-std::vector<PreviewCase> CommandLineCases() {
+namespace {
+
+// The command line, and plugins and folders that are missing or no plugin.
+std::vector<PreviewCase> UsageAndMissingFileCases() {
     return {
         // The command line.
         {"PrintsItsUsageOnRequest",
@@ -75,6 +78,12 @@ std::vector<PreviewCase> CommandLineCases() {
          {},
          {},
          "tamsorrel.ini is a folder, not a settings file"},
+    };
+}
+
+// Plugins for another machine or that refuse to run, and paths and options as typed in cmd.
+std::vector<PreviewCase> PluginAndCmdCases() {
+    return {
         // A DLL for another machine is named as such before the preview tries to load it.
         {"FailsOnA64BitDll",
          Game::NoSettingsFile,
@@ -142,6 +151,12 @@ std::vector<PreviewCase> CommandLineCases() {
          {"tamsorrel preview "},
          ""},
     };
+}
+
+} // namespace
+
+std::vector<PreviewCase> CommandLineCases() {
+    return Gathered({UsageAndMissingFileCases, PluginAndCmdCases});
 }
 
 } // namespace preview_cases

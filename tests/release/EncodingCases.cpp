@@ -23,7 +23,10 @@ const std::string Cp1250 = "1250 (Polish, Czech)", Cp1251 = "1251 (Russian)",
 
 } // namespace
 
-std::vector<PreviewCase> EncodingCases() {
+namespace {
+
+// Byte-order marks and UTF-16, as Windows and Wine read them.
+std::vector<PreviewCase> MarkAndUtf16Cases() {
     return {
         // Windows reads the mark into line 1; the run under Wine does not, and the preview says so.
         {"WarnsAboutAUtf8MarkBeforeTheSection",
@@ -92,7 +95,12 @@ std::vector<PreviewCase> EncodingCases() {
           "  Message = 'Épée: {item name} €'\n  FallbackMessage = 'Verrouillé ?'\n"},
          {"otherwise"},
          ""},
-        // What the game shows of texts in another encoding than its code page.
+    };
+}
+
+// What the game shows of texts in another encoding than its code page.
+std::vector<PreviewCase> TextEncodingCases() {
+    return {
         {"WarnsAboutUtf8Texts",
          Game::GameFolder,
          "Utf8WithoutMark",
@@ -143,6 +151,12 @@ std::vector<PreviewCase> EncodingCases() {
           "site A  notice       Quest â€“ item\n"},
          {"Message02 holds"},
          ""},
+    };
+}
+
+// UTF-16 files the game does not read, texts as the code page shows them, names beyond ASCII.
+std::vector<PreviewCase> FileEncodingCases() {
+    return {
         {"NamesAUtf16FileWithoutMark",
          Game::GameFolder,
          "Utf16WithoutMark",
@@ -199,6 +213,12 @@ std::vector<PreviewCase> EncodingCases() {
          {},
          ""},
     };
+}
+
+} // namespace
+
+std::vector<PreviewCase> EncodingCases() {
+    return Gathered({MarkAndUtf16Cases, TextEncodingCases, FileEncodingCases});
 }
 
 } // namespace preview_cases

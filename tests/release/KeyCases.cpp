@@ -5,7 +5,10 @@
 
 namespace preview_cases {
 
-std::vector<PreviewCase> KeyCases() {
+namespace {
+
+// The override key held or not, and keys given by name.
+std::vector<PreviewCase> OverrideKeyCases() {
     return {
         {"HeldOverrideKeyLetsTheActionGoAhead",
          Game::GameFolder,
@@ -76,7 +79,12 @@ std::vector<PreviewCase> KeyCases() {
              "key; the code of the key F1 is 0x70"),
          {},
          ""},
-        // Key codes that are no key, or no good one, named with their keys.
+    };
+}
+
+// Key codes that are no key, or no good one, named with their keys.
+std::vector<PreviewCase> KeyCodeWarningCases() {
+    return {
         {"WarnsThatADirectInputCodeIsNoKey",
          Game::GameFolder,
          "OverrideKeyAsDirectInputCode",
@@ -135,6 +143,12 @@ std::vector<PreviewCase> KeyCases() {
          {},
          ""},
     };
+}
+
+} // namespace
+
+std::vector<PreviewCase> KeyCases() {
+    return Gathered({OverrideKeyCases, KeyCodeWarningCases});
 }
 
 } // namespace preview_cases

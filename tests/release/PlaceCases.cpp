@@ -5,7 +5,10 @@
 
 namespace preview_cases {
 
-std::vector<PreviewCase> PlaceCases() {
+namespace {
+
+// The places a mod author keeps the file in, and folders beyond the code page.
+std::vector<PreviewCase> FolderCases() {
     return {
         // The places a mod author keeps the file in.
         {"ReadsTheSettingsOfADataFolder",
@@ -72,6 +75,12 @@ std::vector<PreviewCase> PlaceCases() {
          "",
          Plugin::FromTheModArchive,
          "Игры\\Skyrim"},
+    };
+}
+
+// Scratch folders that cannot be made, the plugin given as the file, shortcuts.
+std::vector<PreviewCase> FailingPlaceCases() {
+    return {
         {"FailsWhenItCannotMakeItsScratchFolder",
          Game::GameFolder,
          "OverrideKeyQ",
@@ -131,6 +140,12 @@ std::vector<PreviewCase> PlaceCases() {
          {},
          "tamsorrel-preview: <given>\\Skyrim.lnk is a shortcut, which the preview does not follow: "
          "name the folder that it leads to instead (its Properties show it as the Target)\n"},
+    };
+}
+
+// A settings file put where the game never reads it.
+std::vector<PreviewCase> MisplacedFileCases() {
+    return {
         {"NamesASettingsFileInTheGameFolder",
          Game::SettingsInGameFolder,
          "OverrideKeyQ",
@@ -169,6 +184,12 @@ std::vector<PreviewCase> PlaceCases() {
          {},
          ""},
     };
+}
+
+} // namespace
+
+std::vector<PreviewCase> PlaceCases() {
+    return Gathered({FolderCases, FailingPlaceCases, MisplacedFileCases});
 }
 
 } // namespace preview_cases

@@ -6,7 +6,10 @@
 
 namespace preview_cases {
 
-std::vector<PreviewCase> PlayerCases() {
+namespace {
+
+// What the player sees, and values the plugin takes silently.
+std::vector<PreviewCase> WhatThePlayerSeesCases() {
     return {
         {"BuiltInValuesWithoutSettingsFile",
          Game::NoSettingsFile,
@@ -67,6 +70,12 @@ std::vector<PreviewCase> PlayerCases() {
           "  ShowMessageBox = 0\n  PickRandomMessage = 1\n  Random Messages Loaded: 1\n"},
          {"PickRandomMessage is on, but"},
          ""},
+    };
+}
+
+// Warnings about the texts, and the pool shown message by message.
+std::vector<PreviewCase> TextWarningCases() {
+    return {
         {"WarnsAboutRandomChoiceWithoutMessages",
          Game::GameFolder,
          "RandomChoiceWithoutMessages",
@@ -133,6 +142,12 @@ std::vector<PreviewCase> PlayerCases() {
          {},
          ""},
     };
+}
+
+} // namespace
+
+std::vector<PreviewCase> PlayerCases() {
+    return Gathered({WhatThePlayerSeesCases, TextWarningCases});
 }
 
 } // namespace preview_cases

@@ -6,7 +6,10 @@
 
 namespace preview_cases {
 
-std::vector<PreviewCase> SectionCases() {
+namespace {
+
+// Keys, sections and lines the plugin never reads, and files that are no settings files.
+std::vector<PreviewCase> UnreadLineCases() {
     return {
         {"WarnsAboutKeysAndSectionsThePluginNeverReads",
          Game::GameFolder,
@@ -75,6 +78,12 @@ std::vector<PreviewCase> SectionCases() {
              std::vector<std::string>{BuiltInLog},
          {},
          ""},
+    };
+}
+
+// Section headers as Windows reads them, where Wine reads otherwise.
+std::vector<PreviewCase> HeaderReadingCases() {
+    return {
         // The game reads as Windows reads; the run under Wine says where Wine reads otherwise.
         {"HeaderWithoutBracketHidesTheKeysBelowIt",
          Game::GameFolder,
@@ -127,6 +136,12 @@ std::vector<PreviewCase> SectionCases() {
           "  PickRandomMessage = 1\n  Random Messages Loaded: 1\n"},
          {"ERROR"},
          ""},
+    };
+}
+
+// The pool's header and long values as Windows reads them.
+std::vector<PreviewCase> PoolAndValueReadingCases() {
+    return {
         {"PoolSectionNameEndsAtTheFirstBracket",
          Game::GameFolder,
          "PoolHeaderWithTwoBrackets",
@@ -164,6 +179,12 @@ std::vector<PreviewCase> SectionCases() {
          {"is empty", "xxxx"},
          ""},
     };
+}
+
+} // namespace
+
+std::vector<PreviewCase> SectionCases() {
+    return Gathered({UnreadLineCases, HeaderReadingCases, PoolAndValueReadingCases});
 }
 
 } // namespace preview_cases
